@@ -1,0 +1,11 @@
+# Warnings on everywhere; the build stays free of them.
+add_compile_options(-Wall -Wextra)
+
+if(HANDOVER_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+if(HANDOVER_TSAN)
+  add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=thread)
+endif()
