@@ -1,0 +1,60 @@
+#include "window/client/content_list_ctrl.h"
+
+#include <gtk/gtk.h>
+
+#include "common/image_util.h"
+#include "content/list_columns.h"
+
+ContentListCtrl::ContentListCtrl(wxWindow* parent, wxWindowID id, ContentList list)
+    : wxDataViewCtrl(parent, id, wxDefaultPosition, wxDefaultSize, wxDV_MULTIPLE | wxDV_ROW_LINES),
+      model_(new ContentListModel(list))
+{
+    AssociateModel(model_);
+    model_->DecRef();  // the control holds the only reference now
+
+    const std::vector<ListColumn> columns = ListColumns(list);
+    for (size_t index = 0; index < columns.size(); ++index) {
+        const ListColumn& column = columns[index];
+        wxDataViewRenderer* renderer = nullptr;
+        switch (column.type) {
+        case ColumnType::Check:
+            renderer = new wxDataViewToggleRenderer("bool", wxDATAVIEW_CELL_ACTIVATABLE, column.cellAlignment);
+            break;
+        case ColumnType::Icon:
+            renderer = new wxDataViewBitmapRenderer("wxBitmap", wxDATAVIEW_CELL_INERT, column.cellAlignment);
+            break;
+        case ColumnType::Text:
+            renderer = new wxDataViewTextRenderer("string", wxDATAVIEW_CELL_INERT, column.cellAlignment);
+            break;
+        }
+        AppendColumn(new wxDataViewColumn(column.title, renderer, static_cast<unsigned int>(index), column.width,
+                                          column.headerAlignment, wxDATAVIEW_COL_RESIZABLE));
+    }
+    gtk_tree_view_set_fixed_height_mode(GTK_TREE_VIEW(GtkGetTreeView()), TRUE);
+}
+
+void ContentListCtrl::UpdateTexts()
+{
+    const std::vector<ListColumn> columns = ListColumns(model_->List());
+    for (size_t index = 0; index < columns.size() && index < GetColumnCount(); ++index)
+        GetColumn(static_cast<unsigned int>(index))->SetTitle(columns[index].title);
+}
+
+void ContentListCtrl::Load(std::shared_ptr<const ContentListModel::Rows> rows, const wxString& iconPath)
+{
+    model_->Load(std::move(rows), GetThemeBitmap(iconPath));
+}
+
+bool ContentListCtrl::ToggleAll()
+{
+    const bool changed = model_->Ticks().ToggleAll();
+    Refresh();
+    return changed;
+}
+
+int ContentListCtrl::RowOf(const wxDataViewItem& item) const
+{
+    if (!item.IsOk())
+        return -1;
+    return static_cast<int>(model_->GetRow(item));
+}
