@@ -1,7 +1,5 @@
 #include "app/transfer_app.h"
 
-#include <cstdio>
-
 #include <wx/datetime.h>
 #include <wx/debugrpt.h>
 #include <wx/filesys.h>
@@ -17,6 +15,7 @@
 #include "app/product_paths.h"
 #include "app/trace.h"
 #include "device/thread_events.h"
+#include "device/worker_threads.h"
 #include "window/transfer_frame.h"
 #include "window/update_result.h"
 
@@ -51,26 +50,20 @@ bool TransferApp::OnInit()
     return true;
 }
 
+int TransferApp::OnExit()
+{
+    WorkerThreads::Get().StopAndJoinAll(kWorkerEndWaitMs);
+    return wxApp::OnExit();
+}
+
 void TransferApp::OnFatalException()
 {
     wxDebugReportCompress* report = new wxDebugReportCompress;
-    report->AddAll(wxDebugReport::Context_Exception);
-
     const wxString folder = report->GetDirectory();
-    const wxString stampPath = folder + "/timestamp.my";
-    if (FILE* stamp = std::fopen(stampPath.fn_str(), "w")) {
-        const wxScopedCharBuffer text = FormatReportTimestamp(wxDateTime::Now()).utf8_str();
-        std::fputs(text.data(), stamp);
-        std::fclose(stamp);
-    }
-    report->SetCompressedFileDirectory(folder);
-    report->AddFile("timestamp.my", "timestamp of this report");
-
-    const wxString message = BuildCrashMessage(folder);
-    if (report->Process()) {
-        wxMessageBox(message, wxMessageBoxCaptionStr, wxOK | wxCENTRE, nullptr);
+    if (WriteCrashReport(*report, wxDateTime::Now())) {
+        wxMessageBox(BuildCrashMessage(folder), wxMessageBoxCaptionStr, wxOK | wxCENTRE, nullptr);
         OpenFolderInExplorer(folder);
-        report->Reset();
+        report->Reset();  // the folder and its files stay for the user
     }
     delete report;
 }

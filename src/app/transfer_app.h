@@ -17,6 +17,8 @@ public:
     TransferApp();
 
     bool OnInit() override;
+    // Joins the workers that are still running before the toolkit goes.
+    int OnExit() override;
     void OnFatalException() override;
 
     wxWindow* GetRegistered(int slot) const { return GetRegisteredWindow(slot); }

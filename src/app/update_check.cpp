@@ -17,6 +17,7 @@
 #include "app/trace.h"
 #include "device/task_thread.h"
 #include "device/thread_events.h"
+#include "device/worker_threads.h"
 
 namespace {
 
@@ -88,6 +89,8 @@ wxEvtHandler& ResultRelay()
 
 // Set from the start of a check until its result has been handed over.
 std::atomic<bool> checkRunning{false};
+// Raised when the program asks the running check to stop (it is closing).
+std::atomic<bool> checkAbandoned{false};
 
 // What the worker thread owns while it fetches; freed by its clean-up.
 struct UpdateCheckInfo {
@@ -202,12 +205,14 @@ bool StartUpdateCheck(const wxString& linksPath, const FetchOptions& options, Up
     ResultRelay();  // made here, on the user-interface thread
 
     const DomainOption links(linksPath);
+    checkAbandoned = false;
     UpdateCheckInfo* info = new UpdateCheckInfo{links.GetUpdateUrl(), options, std::move(onResult)};
-    TaskThread* thread = new TaskThread(info, &DoCheckForUpdate, &FreeUpdateCheckInfo);
-    if (thread->Run() != wxTHREAD_NO_ERROR) {
+    info->options.abandon = &checkAbandoned;
+    UpdateResultCallback onFailure = info->onResult;  // the thread's clean-up frees info
+    if (!WorkerThreads::Get().Start(std::make_unique<TaskThread>(info, &DoCheckForUpdate, &FreeUpdateCheckInfo),
+                                    [] { checkAbandoned = true; })) {
         // The result still arrives through the queue, as a failed check.
-        DeliverResult(info->onResult, wxString());
-        delete thread;
+        DeliverResult(onFailure, wxString());
     }
     return true;
 }

@@ -69,6 +69,12 @@ FetchStatus StatusFromCurl(CURLcode code, bool overflowed)
     }
 }
 
+// libcurl asks this at least once a second during a transfer; non-zero ends it.
+int AbandonWhenRaised(void* flag, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
+{
+    return static_cast<const std::atomic<bool>*>(flag)->load() ? 1 : 0;
+}
+
 } // namespace
 
 bool IsFetchableAddress(const wxString& url)
@@ -121,6 +127,11 @@ FetchResult FetchUrl(const wxString& url, const FetchOptions& options)
     curl_easy_setopt(handle, CURLOPT_WRITEDATA, &sink);
     curl_easy_setopt(handle, CURLOPT_ERRORBUFFER, errorText);
     curl_easy_setopt(handle, CURLOPT_USERAGENT, userAgent.c_str());
+    if (options.abandon != nullptr) {
+        curl_easy_setopt(handle, CURLOPT_XFERINFOFUNCTION, &AbandonWhenRaised);
+        curl_easy_setopt(handle, CURLOPT_XFERINFODATA, const_cast<std::atomic<bool>*>(options.abandon));
+        curl_easy_setopt(handle, CURLOPT_NOPROGRESS, 0L);
+    }
 
     const CURLcode code = curl_easy_perform(handle);
     curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &result.httpStatus);

@@ -5,6 +5,7 @@
 // toolkit's own URL class speaks plain HTTP only, which is why the program
 // goes through libcurl here.
 
+#include <atomic>
 #include <cstddef>
 #include <string>
 
@@ -24,6 +25,9 @@ struct FetchOptions {
     long totalTimeoutMs = 10000;
     long connectTimeoutMs = 5000;
     std::size_t maxBytes = 256 * 1024;
+    // When set and raised, the transfer is abandoned within a fraction of a
+    // second (status kFailed). Not owned; must outlive the fetch.
+    const std::atomic<bool>* abandon = nullptr;
 };
 
 struct FetchResult {

@@ -23,6 +23,7 @@
 namespace {
 
 std::atomic<wxEvtHandler*> detectDoneReceiver{nullptr};
+std::atomic<bool> detectionStopRequested{false};
 
 constexpr int kStepCount = 16;
 
@@ -167,6 +168,11 @@ wxEvtHandler* GetDetectDoneReceiver()
     return detectDoneReceiver.load();
 }
 
+void SetDetectionStopRequested(bool stop)
+{
+    detectionStopRequested.store(stop);
+}
+
 void RunDetection(wxEvtHandler* progressHandler)
 {
     TraceLine("Entry DoDetectDevice::Entry()");
@@ -189,6 +195,11 @@ void RunDetection(wxEvtHandler* progressHandler)
         deviceTable.deviceCount = std::min(listed, DeviceTable::kSlotCount);
 
         for (int i = 0; i < deviceTable.deviceCount; ++i) {
+            if (detectionStopRequested.load()) {
+                // The program is closing: the devices not yet read stay out.
+                deviceTable.deviceCount = i;
+                break;
+            }
             DeviceSlot& slot = deviceTable.slots[i];
             plist_t entry = plist_array_get_item(list.node, i);
             const wxString type = DictString(entry, "type");

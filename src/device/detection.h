@@ -10,5 +10,9 @@ class wxEvtHandler;
 void SetDetectDoneReceiver(wxEvtHandler* receiver);
 wxEvtHandler* GetDetectDoneReceiver();
 
+// A detection asked to stop leaves out the devices it has not read yet. The
+// request holds until it is withdrawn (before the next detection starts).
+void SetDetectionStopRequested(bool stop);
+
 // Runs one detection; progress events go to progressHandler (may be null).
 void RunDetection(wxEvtHandler* progressHandler);

@@ -1,9 +1,12 @@
 #include "device/do_detect_device.h"
 
+#include <memory>
+
 #include "device/detection.h"
+#include "device/worker_threads.h"
 
 DoDetectDevice::DoDetectDevice(wxEvtHandler* progressHandler)
-    : wxThread(wxTHREAD_DETACHED), progressHandler_(progressHandler)
+    : progressHandler_(progressHandler)
 {
 }
 
@@ -11,4 +14,11 @@ wxThread::ExitCode DoDetectDevice::Entry()
 {
     RunDetection(progressHandler_);
     return 0;
+}
+
+bool StartDetection(wxEvtHandler* progressHandler)
+{
+    SetDetectionStopRequested(false);
+    return WorkerThreads::Get().Start(std::make_unique<DoDetectDevice>(progressHandler),
+                                      [] { SetDetectionStopRequested(true); });
 }

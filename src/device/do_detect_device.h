@@ -1,12 +1,12 @@
 #pragma once
-// The detection thread: a detached worker that rebuilds the DeviceTable and
-// reports progress and completion by queued events.
+// The detection thread: a worker that rebuilds the DeviceTable and reports
+// progress and completion by queued events.
 
-#include <wx/thread.h>
+#include "device/worker_thread.h"
 
 class wxEvtHandler;
 
-class DoDetectDevice : public wxThread {
+class DoDetectDevice : public WorkerThread {
 public:
     // progressHandler receives EVT_DETECT_PROGRESS (the status bar's handler).
     explicit DoDetectDevice(wxEvtHandler* progressHandler);
@@ -17,3 +17,8 @@ protected:
 private:
     wxEvtHandler* progressHandler_;  // not owned; lives on the UI thread
 };
+
+// Runs a detection on its own worker; false when the thread could not run.
+// Asking the worker to stop makes the detection leave out the devices it has
+// not read yet.
+bool StartDetection(wxEvtHandler* progressHandler);

@@ -3,24 +3,20 @@
 #include "app/trace.h"
 #include "device/export_handshake.h"
 #include "device/file_export.h"
+#include "device/worker_threads.h"
 
 DoExportDeviceFile::DoExportDeviceFile(std::unique_ptr<ExportCatalogInfo> request)
-    : wxThread(wxTHREAD_DETACHED), request_(std::move(request))
+    : request_(std::move(request))
 {
-}
-
-DoExportDeviceFile::~DoExportDeviceFile()
-{
-    // The callback must not find a request that is about to be deleted.
-    ExportCatalogInfo* mine = request_.get();
-    currentExportRequest.compare_exchange_strong(mine, nullptr);
 }
 
 wxThread::ExitCode DoExportDeviceFile::Entry()
 {
-    MarkExportWorkerThread();
     TraceLine("Entry DoExportDeviceFile::Entry()");
     ExportDeviceFiles(*request_);
+    // The copy callback runs only on this thread, and no more from here on.
+    ExportCatalogInfo* mine = request_.get();
+    currentExportRequest.compare_exchange_strong(mine, nullptr);
     FinishExport(request_->progressDialog, kExportCompleted);
     return 0;
 }
@@ -31,15 +27,12 @@ bool LaunchFileExport(std::unique_ptr<ExportCatalogInfo> request)
         return false;
     ExportProgressSink* sink = request->progressDialog;
     BeginExport();
-    ExportWorkerStarting();
     ExportCatalogInfo* running = request.get();
-    auto* thread = new DoExportDeviceFile(std::move(request));
     currentExportRequest.store(running);
-    if (thread->Run() == wxTHREAD_NO_ERROR)
+    if (WorkerThreads::Get().Start(std::make_unique<DoExportDeviceFile>(std::move(request)), &StopRunningExport))
         return true;
-    // A thread that never ran is deleted by its creator, and its request with it.
-    delete thread;
-    ExportWorkerNeverRan();
+    // A thread that never ran is deleted by the owner, and its request with it.
+    currentExportRequest.compare_exchange_strong(running, nullptr);
     FinishExport(sink, kExportFailed);
     return false;
 }

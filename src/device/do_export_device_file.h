@@ -1,18 +1,17 @@
 #pragma once
-// The file export thread: a detached worker that owns its ExportCatalogInfo,
+// The file export thread: a worker that owns its ExportCatalogInfo,
 // exports the items, and at its end sets exportStopFlag, wakes a waiting stop
 // and queues EVT_EXPORT_FINISHED. The request is deleted with the thread.
 
 #include <memory>
 
-#include <wx/thread.h>
 
 #include "device/export_catalog_info.h"
+#include "device/worker_thread.h"
 
-class DoExportDeviceFile : public wxThread {
+class DoExportDeviceFile : public WorkerThread {
 public:
     explicit DoExportDeviceFile(std::unique_ptr<ExportCatalogInfo> request);
-    ~DoExportDeviceFile() override;
 
 protected:
     ExitCode Entry() override;

@@ -27,19 +27,3 @@ void StopRunningExport();
 
 // True between BeginExport and FinishExport.
 bool IsExportRunning();
-
-// Export worker threads are detached, and the toolkit still works on a thread
-// for a moment after its entry has returned. Whoever tears the toolkit down
-// (the program at exit, a test at its end) first waits here until every
-// worker thread has ended completely.
-//   ExportWorkerStarting: before a worker thread is run.
-//   ExportWorkerNeverRan: the thread could not be run after all.
-//   MarkExportWorkerThread: first thing on the worker thread; the thread
-//     counts as ended once the toolkit and every library have cleaned up
-//     after it.
-// WaitForExportWorkersToEnd returns false if some are still there after
-// timeoutMilliseconds.
-void ExportWorkerStarting();
-void ExportWorkerNeverRan();
-void MarkExportWorkerThread();
-bool WaitForExportWorkersToEnd(int timeoutMilliseconds);

@@ -10,6 +10,7 @@
 #include "device/html_table_rows.h"
 #include "device/html_template_merge.h"
 #include "device/task_thread.h"
+#include "device/worker_threads.h"
 
 namespace {
 
@@ -69,7 +70,6 @@ bool ExportHtmlPage(std::unique_ptr<HtmlExportRequest> request)
 
 void DoExportHtml(void* argument)
 {
-    MarkExportWorkerThread();
     ExportHtmlPage(std::unique_ptr<HtmlExportRequest>(static_cast<HtmlExportRequest*>(argument)));
 }
 
@@ -83,14 +83,11 @@ bool LaunchHtmlExport(std::unique_ptr<HtmlExportRequest> request)
         sink->SetText(_("Exporting..."));
     }
     BeginExport();
-    ExportWorkerStarting();
-    auto* thread = new TaskThread(request.get(), &DoExportHtml, nullptr);
-    if (thread->Run() == wxTHREAD_NO_ERROR) {
+    if (WorkerThreads::Get().Start(std::make_unique<TaskThread>(request.get(), &DoExportHtml, nullptr),
+                                   &StopRunningExport)) {
         request.release();  // DoExportHtml frees it
         return true;
     }
-    delete thread;
-    ExportWorkerNeverRan();
     request.reset();
     FinishExport(sink, kExportFailed);
     return false;

@@ -3,6 +3,7 @@
 #include <wx/stopwatch.h>
 
 #include "device/picture_loader.h"
+#include "device/worker_threads.h"
 
 namespace {
 
@@ -11,26 +12,37 @@ wxMutex loaderThreadsMutex;
 wxCondition loaderThreadsGone(loaderThreadsMutex);
 int loaderThreads = 0;  // guarded by loaderThreadsMutex
 
-} // namespace
-
-PictureLoaderThread::PictureLoaderThread(const PictureLoaderKind& kind, int generation)
-    : wxThread(wxTHREAD_DETACHED), kind_(kind), generation_(generation)
-{
-    wxMutexLocker lock(loaderThreadsMutex);
-    ++loaderThreads;
-}
-
-PictureLoaderThread::~PictureLoaderThread()
+void LoaderLoopEnded()
 {
     wxMutexLocker lock(loaderThreadsMutex);
     if (--loaderThreads == 0)
         loaderThreadsGone.Broadcast();
 }
 
+} // namespace
+
+PictureLoaderThread::PictureLoaderThread(const PictureLoaderKind& kind, int generation)
+    : kind_(kind), generation_(generation)
+{
+}
+
 wxThread::ExitCode PictureLoaderThread::Entry()
 {
     RunPictureLoader(kind_, generation_);
+    LoaderLoopEnded();
     return 0;
+}
+
+bool StartPictureLoader(std::unique_ptr<PictureLoaderThread> loader)
+{
+    {
+        wxMutexLocker lock(loaderThreadsMutex);
+        ++loaderThreads;
+    }
+    if (WorkerThreads::Get().Start(std::move(loader), [] { SetPictureLoaderReceiver(nullptr); }))
+        return true;
+    LoaderLoopEnded();
+    return false;
 }
 
 int RunningPictureLoaders()

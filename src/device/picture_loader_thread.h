@@ -1,16 +1,18 @@
 #pragma once
-// A detached thread that runs one thumbnail loader with the generation number
-// its creator read (see picture_loader.h); DoLoadCameraRollPicture and
-// DoLoadPhotoPicture only choose the kind. Deletes itself when it ends.
+// A worker that runs one thumbnail loader with the generation number its
+// creator read (see picture_loader.h); DoLoadCameraRollPicture and
+// DoLoadPhotoPicture only choose the kind. StartPictureLoader hands it to the
+// worker owner, which joins it once it has ended.
 
-#include <wx/thread.h>
+#include <memory>
+
+#include "device/worker_thread.h"
 
 struct PictureLoaderKind;
 
-class PictureLoaderThread : public wxThread {
+class PictureLoaderThread : public WorkerThread {
 public:
     PictureLoaderThread(const PictureLoaderKind& kind, int generation);
-    ~PictureLoaderThread() override;
 
 protected:
     ExitCode Entry() override;
@@ -20,11 +22,14 @@ private:
     const int generation_;
 };
 
-// Loader threads that exist right now, of both kinds: created and not yet
-// deleted (a detached thread is deleted when its loop has ended).
+// Runs the loader; false when its thread could not run. Asking it to stop
+// takes the loaders' receiver away, which wakes and ends every loader.
+bool StartPictureLoader(std::unique_ptr<PictureLoaderThread> loader);
+
+// Loaders of both kinds whose loop has not ended yet.
 int RunningPictureLoaders();
 
-// Waits until no loader thread exists, at most timeoutMs; true when none is
-// left. Loaders never wait for the user-interface thread once their receiver
-// is gone, so it may wait here.
+// Waits until no loader loop runs, at most timeoutMs; true when none is left.
+// Loaders never wait for the user-interface thread once their receiver is
+// gone, so it may wait here.
 bool WaitForPictureLoaders(int timeoutMs);

@@ -1,7 +1,7 @@
 #include "device/task_thread.h"
 
 TaskThread::TaskThread(void* argument, EntryFunction entry, CleanupFunction cleanup)
-    : wxThread(wxTHREAD_DETACHED), argument_(argument), entry_(entry), cleanup_(cleanup)
+    : argument_(argument), entry_(entry), cleanup_(cleanup)
 {
 }
 

@@ -3,9 +3,9 @@
 // own thread; its destructor calls the clean-up function with the argument
 // when one is set.
 
-#include <wx/thread.h>
+#include "device/worker_thread.h"
 
-class TaskThread : public wxThread {
+class TaskThread : public WorkerThread {
 public:
     using EntryFunction = void (*)(void* argument);
     using CleanupFunction = void (*)(void* argument);

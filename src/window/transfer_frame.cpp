@@ -14,6 +14,7 @@
 #include "app/trace.h"
 #include "common/image_util.h"
 #include "device/thread_events.h"
+#include "device/worker_threads.h"
 #include "window/base/sk_border.h"
 #include "window/base/sk_title_bar.h"
 #include "window/client/client.h"
@@ -164,11 +165,17 @@ void TransferFrame::OnIdle(wxIdleEvent& event)
 
 void TransferFrame::OnClose(wxCloseEvent&)
 {
-    // Ends at once, as if the process were killed: no window is destroyed and
-    // no worker awaited. The static destructors are skipped too, because a
-    // detection or export may still be using the device services they free.
-    std::fflush(nullptr);
-    std::_Exit(0);
+    // The workers report to this window's parts, so they are stopped and
+    // joined while those still exist; then the window goes, and with it the
+    // toolkit's loop, the normal way.
+    if (!WorkerThreads::Get().StopAndJoinAll(kWorkerEndWaitMs)) {
+        // A worker stuck inside a device call for that long cannot be joined,
+        // and tearing down what it may still use would crash: end here.
+        TraceLine("......Workers still running, ending without clean-up");
+        std::fflush(nullptr);
+        std::_Exit(0);
+    }
+    Destroy();
 }
 
 void TransferFrame::OnLanguageChanged(wxCommandEvent& event)

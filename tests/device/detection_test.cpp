@@ -19,36 +19,13 @@
 #include "device/do_detect_device.h"
 #include "device/sync_objects.h"
 #include "device/thread_events.h"
+#include "device/worker_threads.h"
 #include "fake_device_service.h"
 #include "support/temp_home.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-// The detection thread, noting its kernel thread id: a detached thread has
-// ended completely only when the kernel no longer lists that id.
-struct WatchedDetection : DoDetectDevice {
-    using DoDetectDevice::DoDetectDevice;
-
-    static std::atomic<pid_t>& ThreadId()
-    {
-        static std::atomic<pid_t> id{0};
-        return id;
-    }
-    static bool HasLeftTheProcess()
-    {
-        const pid_t id = ThreadId();
-        return id != 0 && !fs::exists("/proc/self/task/" + std::to_string(id));
-    }
-
-protected:
-    ExitCode Entry() override
-    {
-        ThreadId() = gettid();
-        return DoDetectDevice::Entry();
-    }
-};
 
 // Records what the detection queues, in arrival order.
 class EventRecorder : public wxEvtHandler {
@@ -319,30 +296,41 @@ TEST_F(DetectionTest, RaisesLoaderGenerationsBeforeLoading)
     EXPECT_EQ(CurrentPhotoGeneration(), photo + 1);
 }
 
-TEST_F(DetectionTest, DetachedThreadReportsThroughQueuedEvents)
+TEST_F(DetectionTest, WorkerReportsThroughQueuedEventsAndIsJoined)
 {
     world->devices.push_back({"dev1", "iPhone", "Phone"});
-    // The detached thread may still be inside wxQueueEvent when its last event
-    // is seen here, so its receiver lives as long as the process, as the
-    // navigation pane does in the program.
-    static EventRecorder* const threadRecorder = new EventRecorder;
-    SetDetectDoneReceiver(threadRecorder);
-    // The thread deletes itself after its last event, and the toolkit's
-    // thread code still runs after that. The test waits until the thread has
-    // left the process: this test's process ends right afterwards, and the
-    // toolkit must not be torn down while the thread is still inside it.
-    auto* thread = new WatchedDetection(threadRecorder);
-    ASSERT_EQ(thread->Run(), wxTHREAD_NO_ERROR);
+    EventRecorder threadRecorder;
+    SetDetectDoneReceiver(&threadRecorder);
+    ASSERT_TRUE(StartDetection(&threadRecorder));
 
     const wxLongLong deadline = wxGetLocalTimeMillis() + 30000;
-    while ((threadRecorder->DoneCount() == 0 || !WatchedDetection::HasLeftTheProcess()) &&
-           wxGetLocalTimeMillis() < deadline) {
-        threadRecorder->DeliverQueued();
+    while (threadRecorder.DoneCount() == 0 && wxGetLocalTimeMillis() < deadline) {
+        threadRecorder.DeliverQueued();
         wxMilliSleep(2);
     }
-    EXPECT_TRUE(WatchedDetection::HasLeftTheProcess());
-    ASSERT_EQ(threadRecorder->DoneCount(), 1);
-    EXPECT_EQ(threadRecorder->entries.size(), 17u);
+    // Joined: the thread has left the process, so the recorder may go.
+    EXPECT_TRUE(WorkerThreads::Get().JoinAll(30000));
+    EXPECT_EQ(WorkerThreads::Get().Running(), 0);
+    SetDetectDoneReceiver(nullptr);
+    ASSERT_EQ(threadRecorder.DoneCount(), 1);
+    EXPECT_EQ(threadRecorder.entries.size(), 17u);
     wxMutexLocker lock(deviceTable.deviceTableMutex);
     EXPECT_TRUE(deviceTable.slots[0].inUse);
+}
+
+TEST_F(DetectionTest, StopRequestLeavesOutTheDevicesNotYetRead)
+{
+    world->devices.push_back({"dev1", "iPhone", "Phone"});
+    world->devices.push_back({"dev2", "iPad", "Pad"});
+    SetDetectionStopRequested(true);
+    RunDetection(nullptr);
+    SetDetectionStopRequested(false);
+    {
+        wxMutexLocker lock(deviceTable.deviceTableMutex);
+        EXPECT_EQ(deviceTable.deviceCount, 0);
+    }
+    // Withdrawn, the next detection reads every device again.
+    RunDetection(nullptr);
+    wxMutexLocker lock(deviceTable.deviceTableMutex);
+    EXPECT_EQ(deviceTable.deviceCount, 2);
 }

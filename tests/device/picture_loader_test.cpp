@@ -63,12 +63,10 @@ public:
     // Starts the kind's loader with the current generation.
     void StartLoader()
     {
-        PictureLoaderThread* loader = nullptr;
         if (&kind_ == &CameraRollLoaderKind())
-            loader = new DoLoadCameraRollPicture(kind_.CurrentGeneration());
+            ASSERT_TRUE(StartPictureLoader(std::make_unique<DoLoadCameraRollPicture>(kind_.CurrentGeneration())));
         else
-            loader = new DoLoadPhotoPicture(kind_.CurrentGeneration());
-        ASSERT_EQ(loader->Run(), wxTHREAD_NO_ERROR);
+            ASSERT_TRUE(StartPictureLoader(std::make_unique<DoLoadPhotoPicture>(kind_.CurrentGeneration())));
     }
 
     // Handles the loaders' events until the condition holds; false on timeout.

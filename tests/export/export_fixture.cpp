@@ -9,6 +9,7 @@
 
 #include "device/detection.h"
 #include "device/export_handshake.h"
+#include "device/worker_threads.h"
 #include "device/device_table.h"
 #include "device/thread_events.h"
 #include "support/temp_home.h"
@@ -29,7 +30,7 @@ bool FinishedRecorder::WaitForFinished(int count)
         if (finished < count)
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
-    return finished == count && WaitForExportWorkersToEnd(60000);
+    return finished == count && WorkerThreads::Get().JoinAll(60000);
 }
 
 TestFolderDevice::TestFolderDevice(const std::string& hint) : root(MakeTempFolder(hint))

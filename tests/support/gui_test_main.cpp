@@ -14,6 +14,7 @@
 
 #include "app/face_options.h"
 #include "app/product_paths.h"
+#include "device/worker_threads.h"
 #include "support/gui_test.h"
 #include "support/temp_home.h"
 
@@ -46,6 +47,11 @@ public:
         SetExitOnFrameDelete(false);
         CallAfter([this] {
             testResult = RUN_ALL_TESTS();
+            // No worker may outlive the toolkit it runs on.
+            if (!WorkerThreads::Get().StopAndJoinAll(kWorkerEndWaitMs)) {
+                std::fprintf(stderr, "Worker threads still running at the end of the tests.\n");
+                testResult = 1;
+            }
             ExitMainLoop();
         });
         return true;

@@ -6,7 +6,10 @@
 #include <wx/init.h>
 #include <wx/log.h>
 
+#include <cstdio>
+
 #include "app/product_paths.h"
+#include "device/worker_threads.h"
 #include "support/temp_home.h"
 
 int main(int argc, char** argv)
@@ -21,5 +24,11 @@ int main(int argc, char** argv)
         return 2;
     wxLog::SetLogLevel(wxLOG_FatalError);
     SetExecutablePath(HANDOVER_STAGE_DIR "/bin/" HANDOVER_PROGRAM_NAME);
-    return RUN_ALL_TESTS();
+    const int result = RUN_ALL_TESTS();
+    // No worker may outlive the toolkit it runs on.
+    if (!WorkerThreads::Get().StopAndJoinAll(kWorkerEndWaitMs)) {
+        std::fprintf(stderr, "Worker threads still running at the end of the tests.\n");
+        return 1;
+    }
+    return result;
 }

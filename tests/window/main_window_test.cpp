@@ -15,12 +15,14 @@
 #include <wx/gauge.h>
 #include <wx/stattext.h>
 #include <wx/treectrl.h>
+#include <wx/weakref.h>
 
 #include "app/app_registry.h"
 #include "app/language.h"
 #include "app/product_paths.h"
 #include "device/device_table.h"
 #include "device/thread_events.h"
+#include "device/worker_threads.h"
 #include "support/gui_test.h"
 #include "support/temp_home.h"
 #include "window/base/sk_title_bar.h"
@@ -445,18 +447,15 @@ TEST_F(MainWindowTest, ResizingGrowsOnlyTheClientAndStopsAtTheFittedSize)
     EXPECT_GE(frame->GetSize().y, fitted.y);
 }
 
-TEST_F(MainWindowTest, ClosingEndsTheProcessWithStatusZeroEvenWhileDetecting)
+TEST_F(MainWindowTest, ClosingWhileDetectingJoinsTheWorkersBeforeTheWindowGoes)
 {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(
-        {
-            Build({"iphone", "ipad"});
-            frame->Show();
-            WaitFor([this] { return frame->IsDetectionStarted(); });
-            std::error_code ignored;
-            std::filesystem::remove_all(TestHome(), ignored);
-            frame->Close();
-            std::exit(3);
-        },
-        testing::ExitedWithCode(0), "");
+    Build({"iphone", "ipad"});
+    frame->Show();
+    ASSERT_TRUE(WaitFor([this] { return frame->IsDetectionStarted(); }));
+    const wxWeakRef<wxWindow> closed(frame);
+    frame->Close();
+    // Nothing runs any more that could report to the destroyed window.
+    EXPECT_EQ(WorkerThreads::Get().Running(), 0);
+    EXPECT_TRUE(WaitFor([&] { return !closed; }));
+    frame = nullptr;
 }

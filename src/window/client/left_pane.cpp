@@ -186,11 +186,8 @@ void LeftPane::DetectDevices()
     if (!deviceSelector_->IsListEmpty())
         deviceSelector_->Clear();
 
-    auto* thread = new DoDetectDevice(statusBar != nullptr ? statusBar->GetEventHandler() : nullptr);
-    if (thread->Run() == wxTHREAD_NO_ERROR)
+    if (StartDetection(statusBar != nullptr ? statusBar->GetEventHandler() : nullptr))
         return;
-    // A detached thread that never started is not deleted by the toolkit.
-    delete thread;
     refreshButton_->Enable();
     EnableToolBar(true);
     if (statusBar != nullptr)
@@ -330,14 +327,10 @@ void LeftPane::RefillPictureViews(int kind, plist_t content)
 
     // The generation was raised when the device was chosen, so the loader of
     // the previous device is already overtaken.
-    PictureLoaderThread* loader = nullptr;
     if (cameraRoll)
-        loader = new DoLoadCameraRollPicture(CameraRollLoaderKind().CurrentGeneration());
+        StartPictureLoader(std::make_unique<DoLoadCameraRollPicture>(CameraRollLoaderKind().CurrentGeneration()));
     else
-        loader = new DoLoadPhotoPicture(PhotoLoaderKind().CurrentGeneration());
-    // A detached thread that never started is not deleted by the toolkit.
-    if (loader->Run() != wxTHREAD_NO_ERROR)
-        delete loader;
+        StartPictureLoader(std::make_unique<DoLoadPhotoPicture>(PhotoLoaderKind().CurrentGeneration()));
 }
 
 PictureIconView* LeftPane::IconView(int iconKind) const
