@@ -20,8 +20,8 @@ wxThread::ExitCode DoExportDeviceFile::Entry()
 {
     MarkExportWorkerThread();
     TraceLine("Entry DoExportDeviceFile::Entry()");
-    ExportDeviceFiles(*request_);
-    FinishExport(request_->progressDialog, kExportCompleted);
+    const ExportTally tally = ExportDeviceFiles(*request_);
+    FinishExport(request_->progressDialog, tally);
     return 0;
 }
 
@@ -37,9 +37,13 @@ bool LaunchFileExport(std::unique_ptr<ExportCatalogInfo> request)
     currentExportRequest.store(running);
     if (thread->Run() == wxTHREAD_NO_ERROR)
         return true;
+    // Not one item could be exported.
+    ExportTally tally;
+    for (const auto& item : running->items)
+        tally.CountFailed(ExportFailure::kOther, item ? item->name : wxString());
     // A thread that never ran is deleted by its creator, and its request with it.
     delete thread;
     ExportWorkerNeverRan();
-    FinishExport(sink, kExportFailed);
+    FinishExport(sink, tally);
     return false;
 }
