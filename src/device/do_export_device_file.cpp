@@ -13,11 +13,11 @@ DoExportDeviceFile::DoExportDeviceFile(std::unique_ptr<ExportCatalogInfo> reques
 wxThread::ExitCode DoExportDeviceFile::Entry()
 {
     TraceLine("Entry DoExportDeviceFile::Entry()");
-    ExportDeviceFiles(*request_);
+    const ExportTally tally = ExportDeviceFiles(*request_);
     // The copy callback runs only on this thread, and no more from here on.
     ExportCatalogInfo* mine = request_.get();
     currentExportRequest.compare_exchange_strong(mine, nullptr);
-    FinishExport(request_->progressDialog, kExportCompleted);
+    FinishExport(request_->progressDialog, tally);
     return 0;
 }
 
@@ -27,12 +27,17 @@ bool LaunchFileExport(std::unique_ptr<ExportCatalogInfo> request)
         return false;
     ExportProgressSink* sink = request->progressDialog;
     BeginExport();
+    // What the export reports when its thread cannot run: not one item
+    // exported. Made now, since the owner deletes the request with a thread
+    // that never ran.
+    ExportTally notRun;
+    for (const auto& item : request->items)
+        notRun.CountFailed(ExportFailure::kOther, item ? item->name : wxString());
     ExportCatalogInfo* running = request.get();
     currentExportRequest.store(running);
     if (WorkerThreads::Get().Start(std::make_unique<DoExportDeviceFile>(std::move(request)), &StopRunningExport))
         return true;
-    // A thread that never ran is deleted by the owner, and its request with it.
     currentExportRequest.compare_exchange_strong(running, nullptr);
-    FinishExport(sink, kExportFailed);
+    FinishExport(sink, notRun);
     return false;
 }

@@ -22,6 +22,6 @@ private:
 
 // Starts a file export: clears exportStopFlag, creates the thread with the
 // request, makes it currentExportRequest and runs it. When the thread cannot
-// run, the export ends at once as if it had run without exporting anything
-// (flag set, completion event queued) and false is returned.
+// run, the export ends at once with every item counted as failed (flag set,
+// completion event queued) and false is returned.
 bool LaunchFileExport(std::unique_ptr<ExportCatalogInfo> request);

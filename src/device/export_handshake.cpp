@@ -1,6 +1,7 @@
 #include "device/export_handshake.h"
 
 #include "device/export_progress_sink.h"
+#include "device/export_tally.h"
 #include "device/sync_objects.h"
 #include "device/thread_events.h"
 
@@ -19,11 +20,15 @@ void BeginExport()
     exportWorkerRunning = true;
 }
 
-void FinishExport(ExportProgressSink* sink, ExportOutcome outcome)
+void FinishExport(ExportProgressSink* sink, const ExportTally& tally)
 {
-    // Asked before the signal: once a stop has returned, the dialog only waits
-    // for this event and nothing else of it is touched.
-    wxEvtHandler* receiver = sink != nullptr ? sink->GetFinishedReceiver() : nullptr;
+    // Left and asked before the signal: once a stop has returned, the dialog
+    // only waits for this event and nothing else of it is touched.
+    wxEvtHandler* receiver = nullptr;
+    if (sink != nullptr) {
+        sink->SetTally(tally);
+        receiver = sink->GetFinishedReceiver();
+    }
     {
         wxMutexLocker lock(exportDoneMutex);
         exportStopFlag.store(true);
@@ -33,7 +38,7 @@ void FinishExport(ExportProgressSink* sink, ExportOutcome outcome)
     if (receiver == nullptr)
         return;
     auto* event = new wxCommandEvent(EVT_EXPORT_FINISHED, 0);
-    event->SetInt(outcome);
+    event->SetInt(tally.HasFailures() ? kExportFailed : kExportCompleted);
     wxQueueEvent(receiver, event);
 }
 

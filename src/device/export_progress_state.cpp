@@ -11,8 +11,14 @@ void ExportProgressState::SetPercent(int percent)
 
 void ExportProgressState::SetText(const wxString& text)
 {
-    wxMutexLocker lock(textMutex_);
+    wxMutexLocker lock(mutex_);
     text_ = text;
+}
+
+void ExportProgressState::SetTally(const ExportTally& tally)
+{
+    wxMutexLocker lock(mutex_);
+    tally_ = tally;
 }
 
 wxEvtHandler* ExportProgressState::GetFinishedReceiver()
@@ -27,6 +33,12 @@ int ExportProgressState::GetPercent() const
 
 wxString ExportProgressState::GetText() const
 {
-    wxMutexLocker lock(textMutex_);
+    wxMutexLocker lock(mutex_);
     return text_;
+}
+
+ExportTally ExportProgressState::GetTally() const
+{
+    wxMutexLocker lock(mutex_);
+    return tally_;
 }

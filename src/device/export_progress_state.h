@@ -1,8 +1,9 @@
 #pragma once
-// The plain progress sink: keeps the last percent and text a worker left, for
-// whoever shows them (the export progress dialog embeds one; tests use it as
-// it stands). The percent is atomic, the text is copied under a mutex in both
-// directions, so a reader never sees a text that is being replaced.
+// The plain progress sink: keeps the last percent and text a worker left and
+// the tally of the finished export, for whoever shows them (the export
+// progress dialog embeds one; tests use it as it stands). The percent is
+// atomic, the text and the tally are copied under a mutex in both directions,
+// so a reader never sees one that is being replaced.
 
 #include <atomic>
 #include <wx/thread.h>
@@ -16,14 +17,18 @@ public:
 
     void SetPercent(int percent) override;
     void SetText(const wxString& text) override;
+    void SetTally(const ExportTally& tally) override;
     wxEvtHandler* GetFinishedReceiver() override;
 
     int GetPercent() const;
     wxString GetText() const;
+    // Empty (nothing written, nothing failed) until the export has ended.
+    ExportTally GetTally() const;
 
 private:
     std::atomic<int> percent_{0};
-    mutable wxMutex textMutex_;
-    wxString text_;  // guarded by textMutex_
+    mutable wxMutex mutex_;
+    wxString text_;      // guarded by mutex_
+    ExportTally tally_;  // guarded by mutex_
     wxEvtHandler* receiver_;
 };

@@ -1,5 +1,6 @@
 #include "device/file_export.h"
 
+#include <cerrno>
 #include <filesystem>
 #include <limits>
 #include <system_error>
@@ -9,6 +10,7 @@
 
 #include "app/text_format.h"
 #include "app/trace.h"
+#include "device/copy_failure_diagnosis.h"
 #include "device/device_table.h"
 #include "device/export_catalog_info.h"
 #include "device/export_progress_sink.h"
@@ -75,35 +77,68 @@ int Percent(std::uint64_t total, std::uint64_t done)
     return static_cast<int>(done / (total / 100));
 }
 
-// The device chosen in the selector; the table owns it until the next detection.
-PodDevice* CurrentDevice()
+// The device chosen in the selector and its id; the table owns the device
+// until the next detection.
+PodDevice* CurrentDevice(wxString& deviceId)
 {
     wxMutexLocker lock(deviceTable.deviceTableMutex);
     const DeviceSlot* slot = CurrentSlot(deviceTable);
-    return slot != nullptr ? slot->device : nullptr;
+    if (slot == nullptr)
+        return nullptr;
+    deviceId = slot->deviceId;
+    return slot->device;
+}
+
+// What became of one item: written, stopped by the user, or failed with the
+// errno the failing call left (0 when it left none).
+struct ItemResult {
+    enum { kWritten, kStopped, kFailed } state;
+    int error;
+};
+
+// The result of one of the device library's copies.
+ItemResult CopyResult(int copied, int error)
+{
+    if (copied == POD_COPY_OK)
+        return {ItemResult::kWritten, 0};
+    // The library abandons a copy only when our callback asked it to.
+    if (copied == POD_COPY_ABANDONED && exportStopFlag.load())
+        return {ItemResult::kStopped, 0};
+    return {ItemResult::kFailed, error};
 }
 
 // A folder item (an unpacked book) is copied into a folder of our own beside
 // the target, packed into one file that replaces any earlier one, and the
 // folder removed again.
-void ExportFolderItem(PodDevice* device, const char* devicePath, const wxString& target)
+ItemResult ExportFolderItem(PodDevice* device, const char* devicePath, const wxString& target)
 {
     const wxString temporary = FreeExportTarget(target, ".dir");
+    errno = 0;
     const int copied = device->CopyFolderToLocal(device, devicePath, temporary.utf8_str(), &DoExportFileCallback);
+    const ItemResult copy = CopyResult(copied, errno);
     // Only a complete copy left a folder, and only then is it ours to remove.
-    if (copied != POD_COPY_OK || !IsRealFolder(temporary))
-        return;
-    PackFolder(temporary.utf8_str(), target.utf8_str());
+    if (copy.state != ItemResult::kWritten)
+        return copy;
+    if (!IsRealFolder(temporary))
+        return {ItemResult::kFailed, 0};
+    // The packed file, too, appears only when complete.
+    errno = 0;
+    const bool packed = PackFolder(temporary.utf8_str(), target.utf8_str()) == 0;
+    const int packError = errno;
     std::error_code ignored;
     fs::remove_all(ToPath(temporary), ignored);
+    return packed ? ItemResult{ItemResult::kWritten, 0} : ItemResult{ItemResult::kFailed, packError};
 }
 
-void ExportFileItem(PodDevice* device, const char* devicePath, const wxString& base, const wxString& extension)
+ItemResult ExportFileItem(PodDevice* device, const char* devicePath, const wxString& base, const wxString& extension)
 {
     const wxString target = FreeExportTarget(base, extension);
     TraceLine("ExportFile begin");
-    device->CopyFileToLocal(device, devicePath, target.utf8_str(), &DoExportFileCallback);
+    errno = 0;
+    const int copied = device->CopyFileToLocal(device, devicePath, target.utf8_str(), &DoExportFileCallback);
+    const int error = errno;
     TraceLine("ExportFile end");
+    return CopyResult(copied, error);
 }
 
 } // namespace
@@ -162,18 +197,26 @@ wxString FreeExportTarget(const wxString& base, const wxString& extension)
     return target;
 }
 
-void ExportDeviceFiles(ExportCatalogInfo& request)
+ExportTally ExportDeviceFiles(ExportCatalogInfo& request)
 {
     request.itemTotal = static_cast<int>(request.items.size());
-    PodDevice* device = CurrentDevice();
+    wxString deviceId;
+    PodDevice* device = CurrentDevice(deviceId);
+    ExportTally tally;
 
     for (size_t i = 0; i < request.items.size(); ++i) {
         request.currentItem = static_cast<int>(i) + 1;
         if (exportStopFlag.load())
             break;
         const ExportItemInfo* item = request.items[i].get();
-        if (item == nullptr || device == nullptr)
+        if (item == nullptr) {
+            tally.CountFailed(ExportFailure::kOther, wxString());
             continue;
+        }
+        if (device == nullptr) {
+            tally.CountFailed(ExportFailure::kDeviceDisconnected, item->name);
+            continue;
+        }
 
         wxString base = JoinPath(request.destination, ExportFileStem(item->name, item->devicePath));
         base.Replace("\\", "/");
@@ -181,9 +224,19 @@ void ExportDeviceFiles(ExportCatalogInfo& request)
         request.currentName = item->name;
 
         const wxScopedCharBuffer devicePath = item->devicePath.utf8_str();
-        if (device->IsFolder(device, devicePath) != 0)
-            ExportFolderItem(device, devicePath, base + extension);
-        else
-            ExportFileItem(device, devicePath, base, extension);
+        const ItemResult result = device->IsFolder(device, devicePath) != 0
+                                      ? ExportFolderItem(device, devicePath, base + extension)
+                                      : ExportFileItem(device, devicePath, base, extension);
+        if (result.state == ItemResult::kWritten) {
+            tally.CountWritten();
+        } else if (result.state == ItemResult::kFailed) {
+            const bool listed = IsDeviceListed(deviceId);
+            tally.CountFailed(DiagnoseCopyFailure(result.error, ProbeExportFolder(request.destination), listed),
+                              item->name);
+            // Nothing more can be read from a device that is gone.
+            if (!listed)
+                device = nullptr;
+        }
     }
+    return tally;
 }

@@ -8,6 +8,8 @@
 
 #include <wx/string.h>
 
+#include "device/export_tally.h"
+
 class ExportCatalogInfo;
 
 // The request of the file export that runs, read by the progress callback.
@@ -34,5 +36,7 @@ wxString ExportFileStem(const wxString& name, const wxString& devicePath);
 wxString FreeExportTarget(const wxString& base, const wxString& extension);
 
 // Exports every item of the request in order on the calling thread, until
-// exportStopFlag is set. Does not touch the flag or send the completion event.
-void ExportDeviceFiles(ExportCatalogInfo& request);
+// exportStopFlag is set, and counts what it wrote and what failed (the item
+// being copied when the stop came is neither). Does not touch the flag or
+// send the completion event.
+ExportTally ExportDeviceFiles(ExportCatalogInfo& request);

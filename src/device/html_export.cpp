@@ -6,6 +6,7 @@
 #include "app/text_format.h"
 #include "device/export_handshake.h"
 #include "device/export_progress_sink.h"
+#include "device/export_tally.h"
 #include "device/html_export_request.h"
 #include "device/html_table_rows.h"
 #include "device/html_template_merge.h"
@@ -39,14 +40,34 @@ bool WordsOfKind(int kind, KindWords& words)
     }
 }
 
-bool WritePage(const HtmlExportRequest& request, const KindWords& words)
+wxString PageFileName(const KindWords& words)
 {
-    if (request.rowIndexes.empty())
-        return true;
     wxString fileName = words.fileWord + ".html";
     MakeValidFileName(fileName);
-    return MergeHtmlTemplate(EscapeHtml(words.titleWord), GetInstallDir() + "/template.html",
-                             request.destination + "/" + fileName, BuildHtmlRows(request));
+    return fileName;
+}
+
+// Counts the page into the tally: written, failed with its reason, or
+// nothing at all when there are no rows to export.
+void WritePage(const HtmlExportRequest& request, const KindWords& words, ExportTally& tally)
+{
+    if (request.rowIndexes.empty())
+        return;
+    const wxString fileName = PageFileName(words);
+    ExportFailure failure = ExportFailure::kOther;
+    if (MergeHtmlTemplate(EscapeHtml(words.titleWord), GetInstallDir() + "/template.html",
+                          request.destination + "/" + fileName, BuildHtmlRows(request), &failure))
+        tally.CountWritten();
+    else
+        tally.CountFailed(failure, fileName);
+}
+
+// The name the page of a request would have had, for a failure before any
+// page was tried.
+wxString PageFileNameOf(const HtmlExportRequest* request)
+{
+    KindWords words;
+    return request != nullptr && WordsOfKind(request->kind, words) ? PageFileName(words) : wxString();
 }
 
 } // namespace
@@ -55,17 +76,19 @@ bool ExportHtmlPage(std::unique_ptr<HtmlExportRequest> request)
 {
     ExportProgressSink* sink = request ? request->progressDialog : nullptr;
     KindWords words;
-    bool written = false;
+    ExportTally tally;
     if (request && WordsOfKind(request->kind, words)) {
         if (sink != nullptr) {
             sink->SetPercent(50);
             sink->SetText(words.titleWord);
         }
-        written = WritePage(*request, words);
+        WritePage(*request, words, tally);
+    } else {
+        tally.CountFailed(ExportFailure::kOther, wxString());
     }
     request.reset();
-    FinishExport(sink, written ? kExportCompleted : kExportFailed);
-    return written;
+    FinishExport(sink, tally);
+    return !tally.HasFailures();
 }
 
 void DoExportHtml(void* argument)
@@ -88,7 +111,9 @@ bool LaunchHtmlExport(std::unique_ptr<HtmlExportRequest> request)
         request.release();  // DoExportHtml frees it
         return true;
     }
+    ExportTally tally;
+    tally.CountFailed(ExportFailure::kOther, PageFileNameOf(request.get()));
     request.reset();
-    FinishExport(sink, kExportFailed);
+    FinishExport(sink, tally);
     return false;
 }

@@ -11,10 +11,11 @@ class HtmlExportRequest;
 // The whole export on the calling thread: leaves percent 50 and the kind's
 // word for the progress dialog, writes <destination>/<file word>.html (no
 // page when there are no rows to export), frees the request, then sets
-// exportStopFlag, wakes a waiting stop and queues EVT_EXPORT_FINISHED.
-// Returns false when the page should have been written and was not (the
-// template cannot be read, the page cannot be written, an unknown kind); the
-// completion event then carries kExportFailed.
+// exportStopFlag, wakes a waiting stop and queues EVT_EXPORT_FINISHED with
+// the tally (the page is the export's one item). Returns false when the page
+// should have been written and was not (the template cannot be read, the page
+// cannot be written, an unknown kind); the tally then holds the failure and
+// the completion event carries kExportFailed.
 bool ExportHtmlPage(std::unique_ptr<HtmlExportRequest> request);
 
 // TaskThread entry function of LaunchHtmlExport: argument is an
@@ -24,5 +25,5 @@ void DoExportHtml(void* argument);
 // Starts an HTML export: percent 50 and "Exporting..." for the dialog,
 // exportStopFlag cleared, a TaskThread running DoExportHtml with the request.
 // When the thread cannot run, the request is freed, the export ends at once
-// with kExportFailed and false is returned.
+// with the page counted as failed and false is returned.
 bool LaunchHtmlExport(std::unique_ptr<HtmlExportRequest> request);

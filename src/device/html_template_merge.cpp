@@ -43,13 +43,35 @@ FileHolder CreateTemporaryBeside(const fs::path& target, fs::path& temporary)
     return FileHolder(nullptr, &std::fclose);
 }
 
-void WriteBytes(std::FILE* file, const char* bytes, size_t length)
-{
-    if (length > 0)
-        std::fwrite(bytes, 1, length, file);
-}
+// Writes into a file and keeps the errno of the first write that failed.
+class PageWriter {
+public:
+    explicit PageWriter(std::FILE* file) : file_(file) {}
 
-void WriteMergedLines(std::FILE* out, const std::string& page, const std::string& title,
+    void Write(const char* bytes, size_t length)
+    {
+        if (length > 0 && error_ == 0 && std::fwrite(bytes, 1, length, file_) != length)
+            Fail();
+    }
+    void Write(const std::string& bytes) { Write(bytes.data(), bytes.size()); }
+
+    // Flushes what the stream still holds (a full disk often shows only here).
+    void Flush()
+    {
+        if (error_ == 0 && std::fflush(file_) != 0)
+            Fail();
+    }
+
+    int Error() const { return error_; }
+
+private:
+    void Fail() { error_ = errno != 0 ? errno : EIO; }
+
+    std::FILE* file_;
+    int error_ = 0;
+};
+
+void WriteMergedLines(PageWriter& out, const std::string& page, const std::string& title,
                       const std::vector<std::string>& rows)
 {
     size_t start = 0;
@@ -57,7 +79,7 @@ void WriteMergedLines(std::FILE* out, const std::string& page, const std::string
         const size_t newline = page.find('\n', start);
         const size_t end = newline == std::string::npos ? page.size() : newline + 1;
         const std::string line = page.substr(start, end - start);
-        WriteBytes(out, line.data(), line.size());
+        out.Write(line);
         start = end;
 
         const bool holdsTitle = line.find("<title") != std::string::npos;
@@ -66,14 +88,14 @@ void WriteMergedLines(std::FILE* out, const std::string& page, const std::string
         // Inserted lines end the way the marker line does.
         const std::string lineEnd = line.size() >= 2 && line.compare(line.size() - 2, 2, "\r\n") == 0 ? "\r\n" : "\n";
         if (newline == std::string::npos)
-            WriteBytes(out, lineEnd.data(), lineEnd.size());
+            out.Write(lineEnd);
         if (holdsTitle) {
-            WriteBytes(out, title.data(), title.size());
-            WriteBytes(out, lineEnd.data(), lineEnd.size());
+            out.Write(title);
+            out.Write(lineEnd);
         } else {
             for (const std::string& row : rows) {
-                WriteBytes(out, row.data(), row.size());
-                WriteBytes(out, lineEnd.data(), lineEnd.size());
+                out.Write(row);
+                out.Write(lineEnd);
             }
         }
     }
@@ -82,27 +104,42 @@ void WriteMergedLines(std::FILE* out, const std::string& page, const std::string
 } // namespace
 
 bool MergeHtmlTemplate(const std::string& title, const wxString& templatePath, const wxString& outputPath,
-                       const std::vector<std::string>& rows)
+                       const std::vector<std::string>& rows, ExportFailure* failure)
 {
+    ExportFailure ignored = ExportFailure::kOther;
+    ExportFailure& reason = failure != nullptr ? *failure : ignored;
     std::string page;
-    if (!ReadWholeFile(templatePath, page))
+    if (!ReadWholeFile(templatePath, page)) {
+        reason = ExportFailure::kOther;
         return false;
+    }
 
     const fs::path target = fs::u8path(outputPath.utf8_string());
     fs::path temporary;
+    errno = 0;
     FileHolder out = CreateTemporaryBeside(target, temporary);
-    if (!out)
+    if (!out) {
+        reason = ExportFailureFromErrno(errno, ExportSide::kComputer);
         return false;
-    WriteMergedLines(out.get(), page, title, rows);
-    const bool written = std::ferror(out.get()) == 0;
-    const bool closed = std::fclose(out.release()) == 0;
-
-    std::error_code error;
-    if (written && closed) {
-        fs::rename(temporary, target, error);
-        if (!error)
-            return true;
     }
-    fs::remove(temporary, error);
+    PageWriter writer(out.get());
+    WriteMergedLines(writer, page, title, rows);
+    writer.Flush();
+    int error = writer.Error();
+    errno = 0;
+    if (std::fclose(out.release()) != 0 && error == 0)
+        error = errno != 0 ? errno : EIO;
+
+    std::error_code renameError;
+    if (error == 0) {
+        fs::rename(temporary, target, renameError);
+        if (!renameError)
+            return true;
+        error = renameError.value();
+    }
+    // The half-written page is ours: it goes, and an earlier page stays as it was.
+    std::error_code removeError;
+    fs::remove(temporary, removeError);
+    reason = ExportFailureFromErrno(error, ExportSide::kComputer);
     return false;
 }

@@ -10,6 +10,7 @@
 #include "app/app_registry.h"
 #include "device/do_export_device_file.h"
 #include "device/export_catalog_info.h"
+#include "device/export_tally.h"
 #include "device/html_export.h"
 #include "content/media_rows.h"
 #include "content/picture_icon_view_data.h"
@@ -21,6 +22,7 @@
 #include "window/client/navigation_tree_ctrl_data.h"
 #include "window/client/picture_icon_view.h"
 #include "window/client/right_pane.h"
+#include "window/message_box.h"
 #include "window/tw_progress_dialog.h"
 
 namespace {
@@ -80,11 +82,21 @@ int HtmlKindOf(ContentList list)
     }
 }
 
+// Runs the export behind the progress dialog; once the dialog has gone, an
+// export with failures says over the main window what was written and why
+// the rest was not. A complete export ends silently.
 void RunBehindProgressDialog(wxWindow* parent, TwProgressDialog::Starter starter)
 {
-    TwProgressDialog dialog(parent, _("Export"));
-    dialog.SetStarter(std::move(starter));
-    dialog.ShowModal();
+    ExportTally tally;
+    {
+        TwProgressDialog dialog(parent, _("Export"));
+        dialog.SetStarter(std::move(starter));
+        dialog.ShowModal();
+        tally = dialog.Progress().GetTally();
+    }
+    const wxString message = ExportTallyMessage(tally);
+    if (!message.empty())
+        ShowMessageBox(message, _("Export"), wxOK | (tally.Written() == 0 ? wxICON_ERROR : wxICON_WARNING), parent);
 }
 
 std::unique_ptr<ExportCatalogInfo> ListItems(const ContentListCtrl& list)

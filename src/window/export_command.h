@@ -5,6 +5,8 @@
 // Media and picture rows (and the selected pictures of an icon view, or all
 // of them) are copied as files; contacts, conversations, notes
 // and bookmarks go into one HTML page. The device summary exports every song.
+// An export in which something failed ends with one message box (through
+// ShowMessageBox) that gives the counts and the first reason.
 //
 // The folder question goes through a chooser that tests can replace; the
 // default one is the toolkit's folder dialog.

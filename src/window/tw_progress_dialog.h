@@ -36,7 +36,8 @@ public:
     void SetStarter(Starter starter) { starter_ = std::move(starter); }
 
     ExportProgressSink& Sink() { return state_; }
-    // What the worker left last, before the timer has shown it.
+    // What the worker left last, before the timer has shown it, and once the
+    // export has ended its tally (which the export command tells the user).
     const ExportProgressState& Progress() const { return state_; }
     int GetShownPercent() const;
     wxString GetShownText() const;

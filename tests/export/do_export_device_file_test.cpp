@@ -1,10 +1,14 @@
 // File exports run on the export thread from folder devices: names, folders,
-// the completion event and stopping.
+// the completion event, stopping, and what the export counts when items fail.
 #include <chrono>
 #include <condition_variable>
+#include <cstdio>
+#include <filesystem>
 #include <fstream>
+#include <functional>
 #include <mutex>
 #include <thread>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -14,6 +18,8 @@
 #include "device/export_progress_state.h"
 #include "device/sync_objects.h"
 #include "export_fixture.h"
+#include "support/read_only_folder.h"
+#include "support/scoped_tmpfs.h"
 #include "support/temp_home.h"
 
 namespace {
@@ -56,12 +62,23 @@ protected:
         return request;
     }
 
-    void Export(std::initializer_list<std::pair<const char*, const char*>> items)
+    void Export(std::initializer_list<std::pair<const char*, const char*>> items,
+                ExportOutcome expected = kExportCompleted)
     {
         ASSERT_TRUE(LaunchFileExport(Request(items, &progress)));
         ASSERT_TRUE(finished.WaitForFinished());
-        EXPECT_EQ(finished.lastOutcome, kExportCompleted);
+        EXPECT_EQ(finished.lastOutcome, expected);
+        EXPECT_EQ(progress.GetTally().HasFailures(), expected == kExportFailed);
         EXPECT_TRUE(exportStopFlag.load());
+    }
+
+    static void ExpectTally(const ExportTally& tally, int written, int failed, ExportFailure reason,
+                            const char* name)
+    {
+        EXPECT_EQ(tally.Written(), written);
+        EXPECT_EQ(tally.Failed(), failed);
+        EXPECT_EQ(tally.FirstFailure(), reason);
+        EXPECT_EQ(tally.FirstFailedName(), name);
     }
 
     std::string Read(const std::string& name) const { return ReadTextFile(destination + "/" + name); }
@@ -123,8 +140,97 @@ TEST_F(FileExportTest, FolderItemIsPackedOverAnOldFileAndItsCopyRemoved)
 
 TEST_F(FileExportTest, MissingDeviceFilesAreSkipped)
 {
-    Export({{"/x/Gone.mp3", "Gone"}, {"/../outside.mp3", "Outside"}, {"/x/Song.mp3", "Song"}});
+    Export({{"/x/Gone.mp3", "Gone"}, {"/../outside.mp3", "Outside"}, {"/x/Song.mp3", "Song"}}, kExportFailed);
     EXPECT_EQ(FolderEntries(destination), (std::set<std::string>{"Song.mp3"}));
+    ExpectTally(progress.GetTally(), 1, 2, ExportFailure::kFileGoneFromDevice, "Gone");
+}
+
+TEST_F(FileExportTest, ReadOnlyFolderFailsEveryItemAndWritesNothing)
+{
+    ReadOnlyFolder readOnly("file-export-read-only");
+    if (!readOnly.Ready())
+        GTEST_SKIP() << "no read-only folder: " << readOnly.Why();
+    destination = readOnly.Path();
+    Export({{"/x/Song.mp3", "Song"}, {"/Books/x.epub", "Tale"}, {"/x/NoExtension", "Plain"}}, kExportFailed);
+
+    EXPECT_TRUE(FolderEntries(destination).empty());
+    ExpectTally(progress.GetTally(), 0, 3, ExportFailure::kFolderNotWritable, "Song");
+    EXPECT_TRUE(ExportTallyMessage(progress.GetTally()).StartsWith("Nothing was exported."));
+}
+
+TEST_F(FileExportTest, FullDiskFailsTheItemThatDoesNotFitAndKeepsTheOthersWhole)
+{
+    ScopedTmpfs disk("file-export-full-disk", "size=64k");
+    if (!disk.Mounted())
+        GTEST_SKIP() << "no small file system: " << disk.Why();
+    destination = disk.Path();
+    // A file of the user's under the name the big item would take first.
+    WriteTextFile(destination + "/Big.bin", "mine");
+    Export({{"/x/Song.mp3", "Song"}, {"/big/Big.bin", "Big"}, {"/x/NoExtension", "Plain"}}, kExportFailed);
+
+    // Nothing half-written is left, and nothing that was not ours is gone.
+    EXPECT_EQ(FolderEntries(destination), (std::set<std::string>{"Song.mp3", "Big.bin", "Plain"}));
+    EXPECT_EQ(Read("Song.mp3"), "song bytes");
+    EXPECT_EQ(Read("Plain"), "plain bytes");
+    EXPECT_EQ(Read("Big.bin"), "mine");
+    ExpectTally(progress.GetTally(), 2, 1, ExportFailure::kDiskFull, "Big");
+}
+
+// Runs an action once, on the export thread, at the export's first progress.
+class ProgressWithAction : public ExportProgressState {
+public:
+    ProgressWithAction(wxEvtHandler* receiver, std::function<void()> action)
+        : ExportProgressState(receiver), action_(std::move(action))
+    {
+    }
+
+    void SetPercent(int percent) override
+    {
+        ExportProgressState::SetPercent(percent);
+        if (action_)
+            std::exchange(action_, nullptr)();
+    }
+
+private:
+    std::function<void()> action_;  // the export thread's only
+};
+
+TEST_F(FileExportTest, DeviceFileRemovedDuringTheExportIsReportedGone)
+{
+    TestFolderDevice vanishing("vanishing-file-device");
+    vanishing.AddFile("/a/First.mp3", "first");
+    vanishing.AddFile("/a/Second.mp3", "second");
+    vanishing.AddFile("/a/Third.mp3", "third");
+    DetectDevices(vanishing.root);
+    ProgressWithAction removing(&finished, [&] { std::filesystem::remove(vanishing.LocalPath("/a/Second.mp3")); });
+    ASSERT_TRUE(LaunchFileExport(
+        Request({{"/a/First.mp3", "First"}, {"/a/Second.mp3", "Second"}, {"/a/Third.mp3", "Third"}}, &removing)));
+    ASSERT_TRUE(finished.WaitForFinished());
+
+    EXPECT_EQ(finished.lastOutcome, kExportFailed);
+    EXPECT_EQ(FolderEntries(destination), (std::set<std::string>{"First.mp3", "Third.mp3"}));
+    EXPECT_EQ(Read("First.mp3"), "first");
+    EXPECT_EQ(Read("Third.mp3"), "third");
+    ExpectTally(removing.GetTally(), 2, 1, ExportFailure::kFileGoneFromDevice, "Second");
+}
+
+TEST_F(FileExportTest, UnpluggedDeviceFailsTheItemsLeft)
+{
+    TestFolderDevice unplugged("unplugged-device");
+    unplugged.AddFile("/a/First.mp3", "first");
+    unplugged.AddFile("/a/Second.mp3", "second");
+    unplugged.AddFile("/a/Third.mp3", "third");
+    DetectDevices(unplugged.root);
+    const std::string away = unplugged.root + "-away";
+    ProgressWithAction unplugging(&finished, [&] { std::rename(unplugged.root.c_str(), away.c_str()); });
+    ASSERT_TRUE(LaunchFileExport(
+        Request({{"/a/First.mp3", "First"}, {"/a/Second.mp3", "Second"}, {"/a/Third.mp3", "Third"}}, &unplugging)));
+    ASSERT_TRUE(finished.WaitForFinished());
+    std::rename(away.c_str(), unplugged.root.c_str());
+
+    EXPECT_EQ(FolderEntries(destination), (std::set<std::string>{"First.mp3"}));
+    EXPECT_EQ(Read("First.mp3"), "first");
+    ExpectTally(unplugging.GetTally(), 1, 2, ExportFailure::kDeviceDisconnected, "Second");
 }
 
 TEST_F(FileExportTest, EmptyItemListFinishesAtOnce)
@@ -185,6 +291,9 @@ TEST_F(FileExportTest, StopInsideACopyLeavesNoFileAndStillFinishes)
     EXPECT_FALSE(IsExportRunning());
     ASSERT_TRUE(finished.WaitForFinished());
     EXPECT_TRUE(FolderEntries(destination).empty());  // no partial Big.bin, no temporary, no Song.mp3
+    // A stop is the user's choice, not a failure: nothing to tell.
+    EXPECT_EQ(finished.lastOutcome, kExportCompleted);
+    EXPECT_FALSE(pausing.GetTally().HasFailures());
 
     // The next stop finds the flag set and returns at once.
     StopRunningExport();

@@ -50,9 +50,10 @@ std::string TestFolderDevice::LocalPath(const std::string& devicePath) const
 
 void DetectDevices(const std::string& folders)
 {
+    // Left set, as in the program: an export asks whether its device is still
+    // listed when a copy fails.
     setenv("HANDOVER_DEVICES", folders.c_str(), 1);
     RunDetection(nullptr);
-    unsetenv("HANDOVER_DEVICES");
     wxMutexLocker lock(deviceTable.deviceTableMutex);
     deviceTable.currentIndex = 0;
 }

@@ -32,7 +32,7 @@ public:
 };
 
 // Lists the given folders (separated by ':') as the devices, runs a detection
-// and chooses the first device.
+// and chooses the first device. The folders stay listed afterwards.
 void DetectDevices(const std::string& folders);
 
 // Names of everything in a folder, hidden entries included.

@@ -1,5 +1,7 @@
 // HTML pages of contacts, messages, notes and bookmarks, compared whole with
 // the expected pages (merged into the small test template).
+#include <cstdio>
+
 #include <gtest/gtest.h>
 
 #include "app/language.h"
@@ -12,6 +14,8 @@
 #include "device/html_table_rows.h"
 #include "device/sync_objects.h"
 #include "export_fixture.h"
+#include "support/read_only_folder.h"
+#include "support/scoped_tmpfs.h"
 #include "support/temp_home.h"
 
 namespace {
@@ -113,6 +117,8 @@ TEST_F(HtmlExportTest, PagesOfEachKindMatchTheExpectedPages)
     EXPECT_TRUE(finished.WaitForFinished(4));
     EXPECT_EQ(finished.lastOutcome, kExportCompleted);
     EXPECT_TRUE(exportStopFlag.load());
+    EXPECT_EQ(progress.GetTally().Written(), 1);  // the last page
+    EXPECT_FALSE(progress.GetTally().HasFailures());
 }
 
 TEST_F(HtmlExportTest, HeadersAndMessageTypesAreTranslated)
@@ -160,6 +166,72 @@ TEST_F(HtmlExportTest, MissingTemplateWritesNoPageAndReportsFailure)
     ASSERT_TRUE(finished.WaitForFinished());
     EXPECT_EQ(finished.lastOutcome, kExportFailed);
     EXPECT_TRUE(exportStopFlag.load());
+    // The program's own trouble, told in general words.
+    EXPECT_EQ(ExportTallyMessage(progress.GetTally()),
+              "Nothing was exported.\n\nWritten: 0\nFailed: 1\n\nFirst failure: Contacts.html\n"
+              "An unexpected error occurred.");
+}
+
+TEST_F(HtmlExportTest, UnreadableTemplateIsAFailureToo)
+{
+    // A folder where the template should be: no reading it, as root or not.
+    wxRemoveFile(wxString::FromUTF8(install + "/template.html"));
+    WriteTextFile(install + "/template.html/inside", "x");
+    const std::vector<const void*> list{&records.plain};
+    EXPECT_FALSE(ExportHtmlPage(Request(kHtmlNotes, list, {0})));
+    EXPECT_TRUE(FolderEntries(destination).empty());
+    const ExportTally tally = progress.GetTally();
+    EXPECT_EQ(tally.Failed(), 1);
+    EXPECT_EQ(tally.FirstFailure(), ExportFailure::kOther);
+    EXPECT_EQ(tally.FirstFailedName(), "Notes.html");
+}
+
+TEST_F(HtmlExportTest, ReadOnlyFolderIsReportedAsSuch)
+{
+    ReadOnlyFolder readOnly("html-read-only");
+    if (!readOnly.Ready())
+        GTEST_SKIP() << "no read-only folder: " << readOnly.Why();
+    destination = readOnly.Path();
+    const std::vector<const void*> list{&records.tom};
+    EXPECT_FALSE(ExportHtmlPage(Request(kHtmlContacts, list, {0})));
+    ASSERT_TRUE(finished.WaitForFinished());
+    EXPECT_EQ(finished.lastOutcome, kExportFailed);
+    EXPECT_TRUE(FolderEntries(destination).empty());
+    const ExportTally tally = progress.GetTally();
+    EXPECT_EQ(tally.Written(), 0);
+    EXPECT_EQ(tally.Failed(), 1);
+    EXPECT_EQ(tally.FirstFailure(), ExportFailure::kFolderNotWritable);
+    EXPECT_EQ(tally.FirstFailedName(), "Contacts.html");
+}
+
+TEST_F(HtmlExportTest, FullDiskKeepsTheEarlierPageWholeAndLeavesNoPartialOne)
+{
+    ScopedTmpfs disk("html-full-disk", "size=64k");
+    if (!disk.Mounted())
+        GTEST_SKIP() << "no small file system: " << disk.Why();
+    destination = disk.Path();
+    const std::string earlier = "<html>an earlier export</html>\n";
+    WriteTextFile(destination + "/Messages.html", earlier);
+    {
+        // Everything else taken up.
+        std::FILE* filler = std::fopen((destination + "/filler").c_str(), "wb");
+        ASSERT_NE(filler, nullptr);
+        const std::string block(4096, 'f');
+        while (std::fwrite(block.data(), 1, block.size(), filler) == block.size() && std::fflush(filler) == 0) {
+        }
+        std::fclose(filler);
+    }
+    const std::vector<const void*> list{&records.olivia, &records.unknown};
+    EXPECT_FALSE(ExportHtmlPage(Request(kHtmlMessages, list, {0, 1})));
+    ASSERT_TRUE(finished.WaitForFinished());
+
+    EXPECT_EQ(FolderEntries(destination), (std::set<std::string>{"Messages.html", "filler"}));
+    EXPECT_EQ(ReadTextFile(destination + "/Messages.html"), earlier);
+    const ExportTally tally = progress.GetTally();
+    EXPECT_EQ(tally.Failed(), 1);
+    EXPECT_EQ(tally.FirstFailure(), ExportFailure::kDiskFull);
+    EXPECT_EQ(ExportTallyMessage(tally),
+              "Nothing was exported.\n\nWritten: 0\nFailed: 1\n\nFirst failure: Messages.html\nThe disk is full.");
 }
 
 TEST_F(HtmlExportTest, UnknownKindReportsFailure)

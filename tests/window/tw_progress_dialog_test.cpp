@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "device/export_handshake.h"
+#include "device/export_tally.h"
 #include "device/sync_objects.h"
 #include "support/gui_test.h"
 #include "window/tw_progress_dialog.h"
@@ -27,7 +28,7 @@ TEST(TwProgressDialogTest, CloseBoxStopsTheWorkerAndTheDialogEndsOnItsCompletion
             while (!exportStopFlag.load())
                 std::this_thread::sleep_for(std::chrono::milliseconds(5));
             stopSeenByWorker = true;
-            FinishExport(&sink, kExportCompleted);
+            FinishExport(&sink, ExportTally());
         });
     });
 
@@ -56,7 +57,7 @@ TEST(TwProgressDialogTest, AnExportThatEndsAtOnceClosesTheDialog)
     dialog.SetStarter([](ExportProgressSink& sink) {
         BeginExport();
         sink.SetPercent(100);
-        FinishExport(&sink, kExportCompleted);
+        FinishExport(&sink, ExportTally());
     });
     EXPECT_EQ(dialog.ShowModal(), wxID_OK);
     EXPECT_EQ(dialog.GetShownPercent(), 100);

@@ -163,11 +163,12 @@ void Export(const std::vector<Item>& items, const fs::path& destination)
         request.AddItem(wxString::FromUTF8(item.devicePath), wxString::FromUTF8(item.title));
     currentExportRequest.store(&request);
     BeginExport();
+    ExportTally tally;
     {
         QuietStdout quiet;
-        ExportDeviceFiles(request);
+        tally = ExportDeviceFiles(request);
     }
-    FinishExport(nullptr, kExportCompleted);
+    FinishExport(nullptr, tally);
     currentExportRequest.store(nullptr);
 }
 
