@@ -1,6 +1,8 @@
 // The content lists of the main window on the demo iPhone as the user meets
-// them, with the real pointer: the ticks drawn after a click on the "√"
-// header agree with the status bar and with what an export takes.
+// them, with the real pointer and keyboard: the ticks drawn after a click on
+// the "√" header agree with the status bar and with what an export takes, and
+// the Messages node leaves the first conversation selected with the focus on
+// the conversation list.
 #include <algorithm>
 #include <cstdlib>
 #include <string>
@@ -21,6 +23,7 @@
 #include "window/client/device_content_view.h"
 #include "window/client/left_pane.h"
 #include "window/client/right_pane.h"
+#include "window/client/tw_kind_message_window.h"
 #include "window/status_bar.h"
 #include "window/transfer_frame.h"
 
@@ -142,6 +145,27 @@ protected:
     wxUIActionSimulator simulator;
 };
 
+// The texts of the bubbles the message window shows, one per message.
+std::vector<std::string> BubbleTexts(TwKindMessageWindow* window)
+{
+    std::vector<std::string> texts;
+    for (const auto& bubble : window->GetBubbles()) {
+        wxString text;
+        for (const wxString& line : bubble->lines)
+            text += line;
+        texts.push_back(text.utf8_string());
+    }
+    return texts;
+}
+
+std::vector<std::string> MessageTexts(const HandoverConversation* conversation)
+{
+    std::vector<std::string> texts;
+    for (const HandoverMessage* message = conversation->messages; message != nullptr; message = message->next)
+        texts.push_back(message->text != nullptr ? message->text : "");
+    return texts;
+}
+
 } // namespace
 
 // One song ticked by hand, then the header: every song is ticked, and every
@@ -204,4 +228,38 @@ TEST_F(MainWindowListsTest, CheckHeaderClickDrawsTheTicksTheStatusBarCounts)
         return drawn == modelTicks(drawn.size());
     })) << "the screen shows " << std::count(drawn.begin(), drawn.end(), true) << " rows ticked";
     EXPECT_EQ(std::count(drawn.begin(), drawn.end(), true), 0);
+}
+
+// The message window shows the first conversation; the list below says so
+// with its selected row, and the keyboard goes on from there.
+TEST_F(MainWindowListsTest, MessagesNodeSelectsAndFocusesTheFirstConversation)
+{
+    ASSERT_TRUE(Visit(leftPane->GetCategoryNode(12)));
+    ContentListCtrl* conversations = content->GetMessageList();
+    TwKindMessageWindow* window = content->GetMessageWindow();
+    ASSERT_GT(conversations->Model().ShownCount(), 1u);
+    auto conversationOf = [&](unsigned row) {
+        return static_cast<const HandoverConversation*>(conversations->Model().ShownRow(row).rowRecord);
+    };
+    auto selectedRows = [&] {
+        wxDataViewItemArray items;
+        conversations->GetSelections(items);
+        std::vector<int> rows;
+        for (const wxDataViewItem& item : items)
+            rows.push_back(conversations->RowOf(item));
+        return rows;
+    };
+
+    EXPECT_TRUE(WaitFor([&] { return wxWindow::FindFocus() == conversations; }))
+        << "the focus is on " << (wxWindow::FindFocus() ? wxWindow::FindFocus()->GetName() : "nothing");
+    EXPECT_TRUE(gtk_widget_has_focus(conversations->GtkGetTreeView()));
+    EXPECT_EQ(selectedRows(), std::vector<int>{0});
+    EXPECT_EQ(conversations->RowOf(conversations->GetCurrentItem()), 0);
+    EXPECT_EQ(BubbleTexts(window), MessageTexts(conversationOf(0)));
+    SaveScreenshot(frame, "messages-first-conversation");
+
+    // The arrow key moves from the first conversation to the second.
+    simulator.Char(WXK_DOWN);
+    EXPECT_TRUE(WaitFor([&] { return selectedRows() == std::vector<int>{1}; }));
+    EXPECT_EQ(BubbleTexts(window), MessageTexts(conversationOf(1)));
 }
