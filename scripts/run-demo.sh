@@ -1,14 +1,23 @@
 #!/usr/bin/env bash
-# Installs what is needed, builds, and starts the program on the bundled demo devices.
+# Installs what is needed, builds, and starts the program on the demo iPhone
+# and iPad. SKIP_DEPS=1 skips the packages, SKIP_BUILD=1 the build;
+# HANDOVER_DEVICES, when set, names the devices instead (see the README).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 [ "${SKIP_DEPS:-}" = 1 ] || bash scripts/install-deps.sh
-bash scripts/build.sh
+[ "${SKIP_BUILD:-}" = 1 ] || bash scripts/build.sh
 BUILD_DIR=${BUILD_DIR:-build}
-demo="$PWD/$BUILD_DIR/demo-devices"
+case "$BUILD_DIR" in
+  /*) build=$BUILD_DIR ;;
+  *) build=$PWD/$BUILD_DIR ;;
+esac
+# The iPhone first, so its summary is the first screen, then the iPad. The
+# locked iPhone stays out: its passcode warning would be the first thing a
+# newcomer meets.
+demo="$build/demo-devices"
 devices=""
-if [ -d "$demo" ]; then
-  for d in "$demo"/*/; do devices="${devices:+$devices:}${d%/}"; done
-fi
+for name in iphone ipad; do
+  if [ -d "$demo/$name" ]; then devices="${devices:+$devices:}$demo/$name"; fi
+done
 export HANDOVER_DEVICES="${HANDOVER_DEVICES:-$devices}"
-exec "$BUILD_DIR/bin/corvane-handover"
+exec "$build/bin/corvane-handover"

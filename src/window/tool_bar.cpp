@@ -1,5 +1,6 @@
 #include "window/tool_bar.h"
 
+#include <gtk/gtk.h>
 #include <wx/intl.h>
 #include <wx/listctrl.h>
 #include <wx/menu.h>
@@ -145,8 +146,13 @@ void ToolBar::BuildMenus()
     languageMenu_ = new wxMenu;
     const LanguageEntry* entries = GetLanguageEntries();
     for (int i = 0; i < GetLanguageEntryCount(); ++i) {
-        // Each language is named in its own tongue, whatever the interface language.
-        wxMenuItem* item = languageMenu_->AppendRadioItem(entries[i].code, wxString::FromUTF8(entries[i].label));
+        // Each language is named in its own tongue, whatever the interface
+        // language. Check items drawn as radio items: choosing the language
+        // that is already marked must still reach OnLanguage (it rewrites the
+        // language file and relabels), and the toolkit drops the activation
+        // of a radio item that is already on.
+        wxMenuItem* item = languageMenu_->AppendCheckItem(entries[i].code, wxString::FromUTF8(entries[i].label));
+        gtk_check_menu_item_set_draw_as_radio(GTK_CHECK_MENU_ITEM(item->GetMenuItem()), TRUE);
         item->Check(entries[i].code == languageCode_);
     }
     advancedMenu_->AppendSubMenu(languageMenu_, _("Language"));
@@ -183,8 +189,8 @@ void ToolBar::UpdateLabels()
     filterViewButton_->SetToolTip(_("Filter View"));
     listViewButton_->SetToolTip(_("List View"));
     // The word is a hint inside the box, not its text: as text it would
-    // filter the shown list by "Search" and empty it.
-    searchBox_->ChangeValue(wxEmptyString);
+    // filter the shown list by "Search" and empty it. What the user typed
+    // stays, and with it the search the shown list is filtered by.
     searchBox_->SetDescriptiveText(_("Search"));
     Layout();
 }
@@ -308,8 +314,12 @@ void ToolBar::OnAbout(wxCommandEvent&)
 void ToolBar::OnLanguage(wxCommandEvent& event)
 {
     const int code = IsOfferedLanguage(event.GetId()) ? event.GetId() : kLanguageDefault;
+    // One mark, on the chosen language (a click on the marked one took its
+    // mark away).
     if (languageMenu_ != nullptr && languageMenu_->FindItem(languageCode_) != nullptr)
         languageMenu_->Check(languageCode_, false);
+    if (languageMenu_ != nullptr && languageMenu_->FindItem(code) != nullptr)
+        languageMenu_->Check(code, true);
     languageCode_ = code;
     // The main frame saves the language and relabels every part, this bar included.
     wxWindow* top = MainFrame();

@@ -78,6 +78,7 @@ TransferFrame::TransferFrame(const wxString& title, const wxPoint& position, con
     grid->AddGrowableRow(3, 0);
     grid->Fit(this);
     grid->SetSizeHints(this);
+    fittedSize_ = GetSize();
     Centre(wxBOTH);
 
     detectionStarted_ = false;
@@ -141,14 +142,26 @@ void TransferFrame::RelabelTitleBar()
 
 void TransferFrame::FitToTexts()
 {
-    // Longer texts may need a larger minimum; the frame grows to it.
+    // Asked before anything moves: fitting the frame moves the sash too.
+    const bool sizedByUser = IsMaximized() || GetSize() != fittedSize_;
+    const bool sashMovedByUser = client_->IsSashMovedByUser();
     client_->FitPanes();
-    GetSizer()->SetSizeHints(this);
-    const wxSize minimum = GetMinSize();
-    const wxSize size = GetSize();
-    if (size.x < minimum.x || size.y < minimum.y)
-        SetSize(wxSize(std::max(size.x, minimum.x), std::max(size.y, minimum.y)));
+    // Not the sizer's SetSizeHints: that would also shrink a window the user
+    // has made larger.
+    const wxSize fitting = GetSizer()->ComputeFittingClientSize(this);
+    SetMinClientSize(fitting);
+    if (!sizedByUser) {
+        SetClientSize(fitting);
+        fittedSize_ = GetSize();
+    } else if (!IsMaximized()) {
+        const wxSize size = GetClientSize();
+        if (size.x < fitting.x || size.y < fitting.y)
+            SetClientSize(wxSize(std::max(size.x, fitting.x), std::max(size.y, fitting.y)));
+    }
     Layout();
+    // In a window the user has sized, the navigation pane keeps its share.
+    if (!sizedByUser && !sashMovedByUser)
+        client_->PlaceSash();
 }
 
 void TransferFrame::OnIdle(wxIdleEvent& event)

@@ -30,8 +30,11 @@ public:
     StatusBar* GetStatusBarPanel() const { return statusBar_; }
     SKTitleBar* GetTitleBar() const { return titleBar_; }
 
-    // Grows the frame to its minimum size after texts changed: another
-    // language, or a device summary with longer values.
+    // Fits the frame to its texts after they changed (another language, a
+    // device summary with other values): a frame the user has not sized
+    // takes exactly the size its texts need, growing or shrinking, so a
+    // language and back gives the same window back; one the user has sized or
+    // maximized keeps its size and grows only where the texts need more.
     void FitToTexts();
 
 private:
@@ -44,6 +47,8 @@ private:
     void OnLanguageChanged(wxCommandEvent& event);
 
     bool detectionStarted_ = false;
+    // The size the frame was last fitted to; another one is the user's.
+    wxSize fittedSize_;
     SKTitleBar* titleBar_ = nullptr;
     ToolBar* toolBar_ = nullptr;
     Client* client_ = nullptr;

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include <wx/gauge.h>
 #include <wx/stattext.h>
 #include <wx/treectrl.h>
+#include <wx/uiaction.h>
 #include <wx/weakref.h>
 
 #include "app/app_registry.h"
@@ -41,6 +43,12 @@
 #include "window/status_bar.h"
 #include "window/tool_bar.h"
 #include "window/transfer_frame.h"
+
+// Sizes in failure messages as a person reads them.
+inline void PrintTo(const wxSize& size, std::ostream* out)
+{
+    *out << size.x << " x " << size.y;
+}
 
 namespace {
 
@@ -118,6 +126,8 @@ protected:
             list += (list.empty() ? "" : ":") + kDemo + device;
         setenv("HANDOVER_DEVICES", list.c_str(), 1);
         frame = new TransferFrame(GetMainWindowTitle());
+        // As the application does: the navigation pane reaches the frame here.
+        RegisterWindow(kMainFrameSlot, frame);
         leftPane = frame->GetClient()->GetLeftPane();
         rightPane = frame->GetClient()->GetRightPane();
         tree = leftPane->GetNavigationTree();
@@ -445,6 +455,67 @@ TEST_F(MainWindowTest, ResizingGrowsOnlyTheClientAndStopsAtTheFittedSize)
     PumpPendingEvents();
     EXPECT_GE(frame->GetSize().x, fitted.x);
     EXPECT_GE(frame->GetSize().y, fitted.y);
+}
+
+// A window the user has not sized fits its texts: it takes the width the
+// device summary needs, the wider German texts widen it, and English gives
+// the same window back, as often as the user switches. One the user has sized
+// keeps that size.
+TEST_F(MainWindowTest, LanguageAndBackGivesTheSameWindowBack)
+{
+    Start({"iphone"});
+    ASSERT_EQ(rightPane->GetShownView(), RightPane::kDeviceInfo);
+    auto switchTo = [this](int code, const wxString& refreshLabel) {
+        auto* change = new wxCommandEvent(EVT_LANGUAGE_CHANGED);
+        change->SetInt(code);
+        wxQueueEvent(frame, change);
+        return WaitFor([&] { return leftPane->GetRefreshButton()->GetLabel() == refreshLabel; });
+    };
+    const wxSize english = frame->GetSize();
+    const int sash = frame->GetClient()->GetSashPosition();
+    EXPECT_EQ(english, frame->GetMinSize());
+    // The summary's widest row fits beside the navigation pane.
+    EXPECT_GE(rightPane->GetDeviceInfoView()->GetSize().x, rightPane->GetDeviceInfoView()->GetBestSize().x);
+
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_TRUE(switchTo(kLanguageGerman, "Aktualisieren"));
+        EXPECT_EQ(frame->GetSize(), frame->GetMinSize());
+        EXPECT_GE(frame->GetSize().x, english.x);
+        EXPECT_GE(rightPane->GetDeviceInfoView()->GetSize().x, rightPane->GetDeviceInfoView()->GetBestSize().x);
+        ASSERT_TRUE(switchTo(kLanguageEnglish, "Refresh"));
+        EXPECT_EQ(frame->GetSize(), english);
+        EXPECT_EQ(frame->GetMinSize(), english);
+        EXPECT_EQ(frame->GetClient()->GetSashPosition(), sash);
+    }
+    SaveScreenshot(frame, "summary-after-german-and-back");
+
+    // A sash the user has dragged stays where the user left it.
+    Client* client = frame->GetClient();
+    const wxPoint grip = client->ClientToScreen(wxPoint(sash + client->GetSashSize() / 2, client->GetSize().y / 2));
+    wxUIActionSimulator simulator;
+    simulator.MouseMove(grip);
+    simulator.MouseDown();
+    for (int step = 1; step <= 4; ++step)
+        simulator.MouseMove(grip + wxPoint(20 * step, 0));
+    simulator.MouseUp();
+    ASSERT_TRUE(WaitFor([&] { return client->GetSashPosition() == sash + 80; })) << client->GetSashPosition();
+    ASSERT_TRUE(switchTo(kLanguageGerman, "Aktualisieren"));
+    ASSERT_TRUE(switchTo(kLanguageEnglish, "Refresh"));
+    EXPECT_EQ(client->GetSashPosition(), sash + 80);
+    EXPECT_EQ(frame->GetSize(), english);
+
+    const wxSize sized = english + wxSize(300, 100);
+    frame->SetSize(sized);
+    ASSERT_TRUE(WaitFor([&] { return frame->GetClient()->GetSize().x == sized.x - 10; }));
+    const int sizedSash = frame->GetClient()->GetSashPosition();
+    EXPECT_GT(sizedSash, sash);
+    ASSERT_TRUE(switchTo(kLanguageGerman, "Aktualisieren"));
+    EXPECT_EQ(frame->GetSize(), sized);
+    ASSERT_TRUE(switchTo(kLanguageEnglish, "Refresh"));
+    EXPECT_EQ(frame->GetSize(), sized);
+    EXPECT_EQ(frame->GetMinSize(), english);
+    EXPECT_EQ(frame->GetClient()->GetSashPosition(), sizedSash);
 }
 
 TEST_F(MainWindowTest, ClosingWhileDetectingJoinsTheWorkersBeforeTheWindowGoes)

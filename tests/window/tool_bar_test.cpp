@@ -10,18 +10,21 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <gtk/gtk.h>
 #include <wx/button.h>
 #include <wx/menu.h>
 #include <wx/splitter.h>
 #include <wx/srchctrl.h>
 #include <wx/timer.h>
 #include <wx/treectrl.h>
+#include <wx/uiaction.h>
 
 #include "app/app_registry.h"
 #include "app/domain_option.h"
 #include "app/language.h"
 #include "app/product_paths.h"
 #include "support/gui_test.h"
+#include "support/pointer_script.h"
 #include "support/temp_home.h"
 #include "window/base/sk_menu_bar.h"
 #include "window/base/sk_menu_button.h"
@@ -132,7 +135,8 @@ TEST_F(ToolBarTest, MenusHoldTheirCommandsAndTheUntranslatedLanguages)
         wxMenuItem* item = languages->FindItemByPosition(i);
         EXPECT_EQ(item->GetId(), entries[i].code);
         EXPECT_EQ(item->GetItemLabelText(), wxString::FromUTF8(entries[i].label));
-        EXPECT_TRUE(item->IsRadio());
+        // Drawn as radio items, one of them marked.
+        EXPECT_TRUE(gtk_check_menu_item_get_draw_as_radio(GTK_CHECK_MENU_ITEM(item->GetMenuItem())));
         EXPECT_EQ(item->IsChecked(), entries[i].code == kLanguageEnglish) << entries[i].code;
     }
 
@@ -192,6 +196,48 @@ TEST_F(ToolBarTest, LanguageItemSwitchesToGermanAndBack)
     ASSERT_TRUE(WaitFor([this] { return toolBar->GetLanguageMenu()->IsChecked(kLanguageEnglish); }));
 }
 
+// Advanced > Language > English while English is marked, chosen in the real
+// menu with the keyboard: the toolkit's own activation of the item, which
+// drops a radio item that is already on.
+TEST_F(ToolBarTest, ChoosingTheMarkedLanguageInTheMenuRewritesTheFileAndRelabels)
+{
+    // A language file and a label that say otherwise show whether the file
+    // is written and the texts are built again.
+    WriteLanguage(kLanguageGerman);
+    leftPane->GetRefreshButton()->SetLabel("stale");
+    ASSERT_TRUE(toolBar->GetLanguageMenu()->IsChecked(kLanguageEnglish));
+
+    wxUIActionSimulator simulator;
+    SkMenuButton* advanced = toolBar->GetMenuBar()->FindButton(ToolBar::ID_ADVANCED_TITLE);
+    wxMenu* menu = toolBar->GetAdvancedMenu();
+    PointerScript script({
+        {"Advanced opens", [] { return true; },
+         [&] {
+             simulator.MouseMove(ScreenCentre(advanced));
+             simulator.MouseClick();
+         }},
+        {"Advanced open", [&] { return IsOnScreen(menu); },
+         [&] {
+             // Language, its submenu, then English, the fourth entry.
+             simulator.Char(WXK_DOWN);
+             simulator.Char(WXK_RIGHT);
+             for (int i = 0; i < 3; ++i)
+                 simulator.Char(WXK_DOWN);
+             simulator.Char(WXK_RETURN);
+         }},
+        {"relabelled", [&] { return leftPane->GetRefreshButton()->GetLabel() == "Refresh"; }, nullptr},
+    });
+    ASSERT_TRUE(script.Run()) << "stuck at " << script.StuckAt();
+    EXPECT_EQ(ReadTextFile(GetLanguageFilePath().utf8_string()), "58");
+
+    // English is still marked, and only English.
+    const LanguageEntry* entries = GetLanguageEntries();
+    for (int i = 0; i < GetLanguageEntryCount(); ++i)
+        EXPECT_EQ(toolBar->GetLanguageMenu()->IsChecked(entries[i].code), entries[i].code == kLanguageEnglish)
+            << entries[i].code;
+    EXPECT_EQ(toolBar->GetLanguageCode(), kLanguageEnglish);
+}
+
 TEST_F(ToolBarTest, SearchBoxFiltersTheMusicListInAnyCase)
 {
     ContentListCtrl* music = ShowMusic();
@@ -215,6 +261,34 @@ TEST_F(ToolBarTest, SearchBoxFiltersTheMusicListInAnyCase)
     // Nothing to search while the device summary is shown.
     leftPane->GetNavigationTree()->SelectItem(leftPane->GetNavigationTree()->GetRootItem());
     box->SetValue("ferry");
+    EXPECT_EQ(music->Model().ShownCount(), songs);
+}
+
+// What the box shows is what the list is filtered by, across a language
+// switch: the query stays, only the hint inside an empty box changes language.
+TEST_F(ToolBarTest, SearchQueryAndItsRowsSurviveALanguageSwitch)
+{
+    ContentListCtrl* music = ShowMusic();
+    const size_t songs = music->Model().ShownCount();
+    wxSearchCtrl* box = toolBar->GetSearchBox();
+    box->SetValue("fErRy");
+    ASSERT_EQ(music->Model().ShownCount(), 1u);
+
+    Command(wxEVT_MENU, kLanguageGerman);
+    ASSERT_TRUE(WaitFor([this] { return leftPane->GetRefreshButton()->GetLabel() == "Aktualisieren"; }));
+    EXPECT_EQ(box->GetValue(), "fErRy");
+    ASSERT_EQ(music->Model().ShownCount(), 1u);
+    EXPECT_EQ(music->Model().ShownRow(0).texts[0], "Last Ferry");
+    EXPECT_EQ(box->GetDescriptiveText(), "Suchen");
+
+    // Emptied, the box shows the hint and the list every song.
+    wxCommandEvent cancel(wxEVT_SEARCHCTRL_CANCEL_BTN, ToolBar::ID_SEARCH_BOX);
+    cancel.SetEventObject(box);
+    box->ProcessWindowEvent(cancel);
+    EXPECT_EQ(music->Model().ShownCount(), songs);
+    Command(wxEVT_MENU, kLanguageEnglish);
+    ASSERT_TRUE(WaitFor([this] { return leftPane->GetRefreshButton()->GetLabel() == "Refresh"; }));
+    EXPECT_EQ(box->GetValue(), "");
     EXPECT_EQ(music->Model().ShownCount(), songs);
 }
 

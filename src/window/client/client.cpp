@@ -28,20 +28,40 @@ Client::Client(wxWindow* parent, const wxPoint& position, const wxSize& size)
     SetSashGravity(0.2);
     SetMinimumPaneSize(1);
     FitPanes();
+    // Only a drag of the sash asks whether it may move; the window's
+    // resizing moves it without asking. The splitters of the content view
+    // ask too, and their events come up here.
+    Bind(wxEVT_SPLITTER_SASH_POS_CHANGING, [this](wxSplitterEvent& event) {
+        if (event.GetEventObject() == this)
+            sashMovedByUser_ = true;
+        event.Skip();
+    });
     RegisterWindow(kLeftPaneSlot, leftPane_);
     RegisterWindow(kRightPaneSlot, rightPane_);
 }
 
-void Client::FitPanes()
+int Client::LeftPaneNeed() const
 {
     // The toolkit's fonts and button padding may need more than 200 pixels to
-    // show a device name beside Refresh, and more than 800 in all to show the
-    // getting-started texts without wrapping them, or the device summary's
-    // captions, values and legend (longer in some languages) without cutting them.
-    const int sash = std::max({kLeftPaneWidth, leftPane_->GetFittingWidth(), GetSashPosition()});
-    if (sash != GetSashPosition())
-        SetSashPosition(sash);
+    // show a device name beside Refresh.
+    return std::max(kLeftPaneWidth, leftPane_->GetFittingWidth());
+}
+
+void Client::FitPanes()
+{
+    // The getting-started texts without wrapping them, and the device
+    // summary's captions, values and legend (longer in some languages)
+    // without cutting them, beside the navigation pane.
+    const int need = LeftPaneNeed();
+    if (GetSashPosition() < need)
+        SetSashPosition(need);
     wxSize page = rightPane_->GetNoDeviceView()->GetBestSize();
     page.IncTo(rightPane_->GetDeviceInfoView()->GetBestSize());
-    SetMinSize(wxSize(std::max(kMinWidth, sash + GetSashSize() + page.x + 2 + kPageRightMargin), std::max(kMinHeight, page.y + 5)));
+    SetMinSize(wxSize(std::max(kMinWidth, need + GetSashSize() + page.x + 2 + kPageRightMargin),
+                      std::max(kMinHeight, page.y + 5)));
+}
+
+void Client::PlaceSash()
+{
+    SetSashPosition(LeftPaneNeed());
 }

@@ -74,7 +74,10 @@ void ContentListCtrl::Load(std::shared_ptr<const ContentListModel::Rows> rows, c
 bool ContentListCtrl::ToggleAll()
 {
     const bool changed = model_->Ticks().ToggleAll();
-    Refresh();
+    // The rows are drawn by GTK's tree view, which reads every visible cell
+    // again when it repaints; the control's own Refresh invalidates only the
+    // frame around it, so the ticks on screen would keep their old state.
+    gtk_widget_queue_draw(GtkGetTreeView());
     return changed;
 }
 

@@ -235,6 +235,24 @@ void DeviceContentView::LoadConversationRows(HandoverConversation* head)
     messageWindow->ShowConversation(head);
 }
 
+void DeviceContentView::SelectFirstConversation()
+{
+    if (messageList->Model().ShownCount() == 0)
+        return;
+    const wxDataViewItem first = messageList->Model().GetItem(0);
+    messageList->SetCurrentItem(first);
+    messageList->UnselectAll();
+    messageList->Select(first);
+    messageList->EnsureVisible(first);
+    // Later: a click on the Messages node ends with the navigation tree
+    // taking the focus, after this selection has already been handled.
+    // (A call queued on the view goes with it if the view goes first.)
+    CallAfter([this] {
+        if (messageList->IsShownOnScreen())
+            messageList->SetFocus();
+    });
+}
+
 void DeviceContentView::LoadNoteRows(HandoverNote* head)
 {
     ShowRecordRows(noteList, ContentList::Notes, BuildNoteRows(head), kKindNotes);

@@ -92,6 +92,11 @@ public:
     void LoadContactRows(const std::vector<HandoverContact*>& sortedContacts);
     // Also shows the first conversation in the message window.
     void LoadConversationRows(HandoverConversation* head);
+    // Selects the first conversation's row, makes it the row the keyboard
+    // starts from and gives the conversation list the focus, so the list
+    // says which conversation the message window shows. Called once the
+    // message panel is on show: a hidden list cannot take the focus.
+    void SelectFirstConversation();
     void LoadNoteRows(HandoverNote* head);
     void LoadBookmarkRows(HandoverBookmark* root);
     // Camera roll (kind 12) or photos (13): the list view and the icon view.

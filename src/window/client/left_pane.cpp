@@ -307,6 +307,9 @@ void LeftPane::OnNavigationTreeCtrlChanged(wxTreeEvent& event)
         }
         if (view >= 0 && rightPane != nullptr)
             rightPane->ShowView(view);
+        if (data->kind == kNodeMessages && data->content != nullptr)
+            if (DeviceContentView* content = FindRegistered<DeviceContentView>(kDeviceContentViewSlot))
+                content->SelectFirstConversation();
     }
     TraceLine("Leave LeftPane::OnNavigationTreeCtrlChanged()");
 }
