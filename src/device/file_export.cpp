@@ -9,6 +9,7 @@
 
 #include "app/text_format.h"
 #include "app/trace.h"
+#include "content/shown_text.h"
 #include "device/device_table.h"
 #include "device/export_catalog_info.h"
 #include "device/export_progress_sink.h"
@@ -178,7 +179,7 @@ void ExportDeviceFiles(ExportCatalogInfo& request)
         wxString base = JoinPath(request.destination, ExportFileStem(item->name, item->devicePath));
         base.Replace("\\", "/");
         const wxString extension = ExportExtension(item->devicePath);
-        request.currentName = item->name;
+        request.currentName = ShownText(item->name);  // only shown, in the progress text
 
         const wxScopedCharBuffer devicePath = item->devicePath.utf8_str();
         if (device->IsFolder(device, devicePath) != 0)
