@@ -24,8 +24,9 @@ constexpr int kThumbnailSize = 100;
 // cameras are a few megabytes; a bigger "picture" is a video or a trap.
 constexpr std::uint64_t kMaxThumbnailSourceBytes = 64u * 1024 * 1024;
 
-// The most pixels a picture is decoded to: 50 megapixels, some 200 MB while
-// it is scaled down.
+// The most pixels a picture is decoded to: 50 megapixels. The toolkit's PNG
+// decoder takes some 8 bytes a pixel for a picture with transparency, so at
+// most some 400 MB for the moment a thumbnail takes to make.
 constexpr std::uint64_t kThumbnailPixelBudget = 50'000'000;
 
 // The name the picture is cached under: the last component of its device
