@@ -1,7 +1,10 @@
 #include "content/cell_text.h"
 
-wxString CellText(const wxString& text)
+#include "content/shown_text.h"
+
+wxString CellText(const wxString& whole)
 {
+    const wxString text = ShownText(whole);
     if (text.find_first_of(wxS("\r\n\t")) == wxString::npos)
         return text;
     wxString line;

@@ -6,6 +6,7 @@
 #include <wx/intl.h>
 
 #include "app/text_format.h"
+#include "content/shown_text.h"
 #include "device/plist_fields.h"
 
 namespace {
@@ -38,11 +39,12 @@ wxString DevicePicturePath(const wxString& type)
 DeviceSummary BuildDeviceSummary(plist_t deviceInfo)
 {
     DeviceSummary summary;
-    summary.type = DictString(deviceInfo, "Type");
-    summary.picturePath = DevicePicturePath(summary.type);
-    summary.name = DictString(deviceInfo, "DeviceName");
-    summary.version = DictString(deviceInfo, "Version");
-    summary.serialNumber = DictString(deviceInfo, "SerialNumber");
+    const wxString type = DictString(deviceInfo, "Type");
+    summary.picturePath = DevicePicturePath(type);
+    summary.type = ShownText(type);
+    summary.name = ShownText(DictString(deviceInfo, "DeviceName"));
+    summary.version = ShownText(DictString(deviceInfo, "Version"));
+    summary.serialNumber = ShownText(DictString(deviceInfo, "SerialNumber"));
 
     std::uint64_t capacity = 0;
     const bool hasCapacity = DictUint(deviceInfo, "Catacity", capacity);

@@ -13,6 +13,7 @@
 #include "app/product_paths.h"
 #include "app/text_format.h"
 #include "app/trace.h"
+#include "content/shown_text.h"
 #include "device/device_id.h"
 #include "device/device_services.h"
 #include "device/device_table.h"
@@ -112,8 +113,11 @@ void LoadSlot(DeviceSlot& slot, wxEvtHandler* progress)
     const wxScopedCharBuffer id = slot.deviceId.utf8_str();
 
     slot.deviceInfo = device->GetDeviceInfo(device);
-    slot.deviceName = DictHasString(slot.deviceInfo, "DeviceName") ? DictString(slot.deviceInfo, "DeviceName")
-                                                                   : _("Unknown Device");
+    // The name is only ever shown (selector, tree, progress), so a device
+    // that calls itself by a whole book is cut down to what a label holds.
+    slot.deviceName = DictHasString(slot.deviceInfo, "DeviceName")
+                          ? ShownText(DictString(slot.deviceInfo, "DeviceName"))
+                          : _("Unknown Device");
     QueueProgress(progress, 1, slot.deviceName);
 
     // Steps 2 to 11: the media and picture lists, in the order of their

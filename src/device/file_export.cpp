@@ -10,6 +10,7 @@
 
 #include "app/text_format.h"
 #include "app/trace.h"
+#include "content/shown_text.h"
 #include "device/copy_failure_diagnosis.h"
 #include "device/device_table.h"
 #include "device/export_catalog_info.h"
@@ -221,7 +222,7 @@ ExportTally ExportDeviceFiles(ExportCatalogInfo& request)
         wxString base = JoinPath(request.destination, ExportFileStem(item->name, item->devicePath));
         base.Replace("\\", "/");
         const wxString extension = ExportExtension(item->devicePath);
-        request.currentName = item->name;
+        request.currentName = ShownText(item->name);  // only shown, in the progress text
 
         const wxScopedCharBuffer devicePath = item->devicePath.utf8_str();
         const ItemResult result = device->IsFolder(device, devicePath) != 0

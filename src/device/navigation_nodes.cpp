@@ -6,6 +6,7 @@
 #include <wx/intl.h>
 
 #include "app/text_format.h"
+#include "content/shown_text.h"
 #include "device/device_slot.h"
 #include "device/plist_fields.h"
 
@@ -84,7 +85,7 @@ void AddArrayChildren(NavigationNode& parent, plist_t array, int childKind, cons
         child.icon = parent.icon;
         child.count = ToCount(number);
         child.content = element;
-        child.label = wxString::Format("%s (%llu)", DictString(element, nameKey),
+        child.label = wxString::Format("%s (%llu)", ShownText(DictString(element, nameKey)),
                                        static_cast<unsigned long long>(number));
         parent.children.push_back(std::move(child));
     });

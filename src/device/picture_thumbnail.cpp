@@ -1,14 +1,24 @@
 #include "device/picture_thumbnail.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <system_error>
+#include <vector>
 
 #include <devicekit/devicekit.h>
 #include <wx/filename.h>
 #include <wx/log.h>
+#include <wx/mstream.h>
 
 #include "app/product_paths.h"
 #include "app/trace.h"
+#include "common/png_header.h"
+#include "common/reduced_jpeg_decoder.h"
 #include "device/device_table.h"
 #include "device/load_picture_info.h"
 #include "device/picture_loader_kind.h"
@@ -18,7 +28,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int kCopyTries = 3;
-constexpr int kJpegDecodeLimit = 8 * kThumbnailSize;
 
 fs::path ToPath(const wxString& path)
 {
@@ -50,37 +59,112 @@ wxString CacheFolder(const DeviceSlot& slot, const char* cacheFolder)
     return folder;
 }
 
-// Copies the picture into localFile; false when no copy arrived. Call with
-// deviceTableMutex held (the device stays open).
+// Gives up a thumbnail's copy as soon as the file proves larger than any
+// picture the loader decodes; the library then leaves nothing behind.
+int RefuseOversizedPicture(std::uint64_t total, std::uint64_t done)
+{
+    return std::max(total, done) > kMaxThumbnailSourceBytes ? POD_COPY_ABANDONED : 0;
+}
+
+// Removes an earlier copy at the local path, so that a thumbnail is always
+// made from a fresh one; false when something stays in the way (a folder is
+// left alone).
+bool RemoveOldCopy(const fs::path& local)
+{
+    std::error_code error;
+    const fs::file_status status = fs::symlink_status(local, error);
+    if (fs::is_directory(status))
+        return false;
+    return !fs::exists(status) || fs::remove(local, error);
+}
+
+// Copies the picture into localFile; false when no copy arrived, or one too
+// large to keep. Call with deviceTableMutex held (the device stays open).
 bool CopyPicture(PodDevice* device, const wxString& devicePath, const wxString& localFile)
 {
     const fs::path local = ToPath(localFile);
-    std::error_code error;
-    const fs::file_status status = fs::symlink_status(local, error);
-    // A thumbnail is always fetched anew; a folder in the way is left alone.
-    if (fs::is_directory(status))
-        return false;
-    if (fs::exists(status) && !fs::remove(local, error))
-        return false;
-
     const wxScopedCharBuffer source = devicePath.utf8_str();
     const wxScopedCharBuffer target = localFile.utf8_str();
     for (int attempt = 0; attempt < kCopyTries && !SomethingExistsAt(local); ++attempt) {
         TraceLine("ExportFile begin");
-        device->CopyFileToLocal(device, source, target, nullptr);
+        const int result = device->CopyFileToLocal(device, source, target, &RefuseOversizedPicture);
         TraceLine("ExportFile end");
+        if (result == POD_COPY_ABANDONED)
+            return false;  // too large: every further try would be refused too
     }
-    return SomethingExistsAt(local);
+    std::error_code error;
+    const fs::file_status status = fs::symlink_status(local, error);
+    if (!fs::is_regular_file(status))
+        return false;
+    // A copy that arrived larger than it may be is not kept.
+    if (fs::file_size(local, error) > kMaxThumbnailSourceBytes || error) {
+        fs::remove(local, error);
+        return false;
+    }
+    return true;
 }
 
-// Whether the decoder's reduction left a side below the thumbnail's that the
-// whole picture had.
-bool TooSmallAfterReduction(const wxImage& image)
+// The file's bytes, when it is a regular file (not followed through a link)
+// of 1 to kMaxThumbnailSourceBytes bytes.
+bool ReadPictureFile(const wxString& localFile, std::vector<unsigned char>& bytes)
 {
-    const int originalWidth = image.GetOptionInt(wxIMAGE_OPTION_ORIGINAL_WIDTH);
-    const int originalHeight = image.GetOptionInt(wxIMAGE_OPTION_ORIGINAL_HEIGHT);
-    return (image.GetWidth() < kThumbnailSize && originalWidth > image.GetWidth()) ||
-           (image.GetHeight() < kThumbnailSize && originalHeight > image.GetHeight());
+    const int fd = open(localFile.utf8_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0)
+        return false;
+    struct stat info {};
+    bool ok = fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0 &&
+              static_cast<std::uint64_t>(info.st_size) <= kMaxThumbnailSourceBytes;
+    if (ok) {
+        bytes.resize(static_cast<size_t>(info.st_size));
+        size_t filled = 0;
+        while (filled < bytes.size()) {
+            const ssize_t n = read(fd, bytes.data() + filled, bytes.size() - filled);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                break;
+            filled += static_cast<size_t>(n);
+        }
+        bytes.resize(filled);  // a file that shrank meanwhile gives what it has
+        ok = filled > 0;
+    }
+    close(fd);
+    return ok;
+}
+
+bool IsPng(const wxString& name)
+{
+    return name.Lower().EndsWith(".png");
+}
+
+bool IsJpeg(const wxString& name)
+{
+    return name.Lower().EndsWith(".jpg");
+}
+
+// A PNG is decoded whole, so its declared size must be within the budget
+// before the decoder is let at it.
+bool DecodePng(const std::vector<unsigned char>& bytes, wxImage& image)
+{
+    PngSize size;
+    if (!ReadPngSize(bytes.data(), bytes.size(), size) ||
+        static_cast<std::uint64_t>(size.width) * size.height > kThumbnailPixelBudget)
+        return false;
+    wxMemoryInputStream stream(bytes.data(), bytes.size());
+    return image.LoadFile(stream, wxBITMAP_TYPE_PNG) && image.IsOk();
+}
+
+// A JPEG decodes at a half, quarter or eighth of its size for a fraction of
+// the work. The picture is halved while a side is above eight thumbnails,
+// which leaves enough pixels for a sharp thumbnail, but never so far that a
+// side of a long narrow picture falls below the thumbnail's.
+bool DecodeJpeg(const std::vector<unsigned char>& bytes, wxImage& image)
+{
+    JpegReduction reduction;
+    reduction.smallestSide = kThumbnailSize;
+    reduction.reduceAbove = 8 * kThumbnailSize;
+    reduction.pixelBudget = kThumbnailPixelBudget;
+    return DecodeReducedJpeg(bytes.data(), bytes.size(), reduction, image);
 }
 
 } // namespace
@@ -92,41 +176,24 @@ wxString ThumbnailCacheName(const wxString& devicePath)
     return IsPlainName(name) ? name : wxString();
 }
 
+bool IsThumbnailPicture(const wxString& name)
+{
+    return IsPng(name) || IsJpeg(name);
+}
+
 bool DecodeThumbnail(const wxString& localFile, wxImage& thumbnail)
 {
-    const wxString lower = localFile.Lower();
-    wxBitmapType type = wxBITMAP_TYPE_INVALID;
-    if (lower.EndsWith(".png"))
-        type = wxBITMAP_TYPE_PNG;
-    else if (lower.EndsWith(".jpg"))
-        type = wxBITMAP_TYPE_JPEG;
-    else
+    if (!IsThumbnailPicture(localFile))
         return false;
-
-    std::error_code error;
-    const fs::path path = ToPath(localFile);
-    if (!fs::is_regular_file(path, error) || fs::file_size(path, error) == 0 || error)
+    std::vector<unsigned char> bytes;
+    if (!ReadPictureFile(localFile, bytes))
         return false;
 
     wxLogNull quiet;
     wxImage image;
-    if (type == wxBITMAP_TYPE_JPEG) {
-        // A JPEG decodes at a half, quarter or eighth of its size for a
-        // fraction of the work. The picture is halved while a side is above
-        // the limit, so a generous limit keeps both sides above the
-        // thumbnail's for all but very long narrow pictures.
-        image.SetOption(wxIMAGE_OPTION_MAX_WIDTH, kJpegDecodeLimit);
-        image.SetOption(wxIMAGE_OPTION_MAX_HEIGHT, kJpegDecodeLimit);
-    }
-    if (!image.LoadFile(localFile, type) || !image.IsOk())
+    if (!(IsPng(localFile) ? DecodePng(bytes, image) : DecodeJpeg(bytes, image)))
         return false;
-    if (type == wxBITMAP_TYPE_JPEG && TooSmallAfterReduction(image)) {
-        // A long narrow picture: one side came out too small, so it is
-        // decoded whole instead of being stretched from too few pixels.
-        image = wxImage();
-        if (!image.LoadFile(localFile, type) || !image.IsOk())
-            return false;
-    }
+    bytes = std::vector<unsigned char>();  // the file's bytes are no longer needed while scaling
     thumbnail = image.Scale(kThumbnailSize, kThumbnailSize, wxIMAGE_QUALITY_NORMAL);
     return thumbnail.IsOk();
 }
@@ -149,6 +216,10 @@ void LoadThumbnail(const PictureLoaderKind& kind, LoadPictureInfo& info)
         if (folder.empty())
             return;
         localFile = folder + "/" + name;
+        // An old copy goes whatever the file is; only pictures the decoder
+        // reads are fetched again.
+        if (!RemoveOldCopy(ToPath(localFile)) || !IsThumbnailPicture(name))
+            return;
         if (!CopyPicture(slot->device, info.devicePath, localFile))
             return;
     }

@@ -2,6 +2,15 @@
 // Making one thumbnail: the picture is copied off the current device into the
 // loader's cache folder and decoded there. The steps are exposed so that the
 // file naming and the decoding can be checked (and timed) on their own.
+//
+// Pictures come from the device and can be anything, so both steps work
+// within budgets: only the kinds of file the decoder reads are fetched, a
+// file larger than kMaxThumbnailSourceBytes is not, and a picture is never
+// decoded to more than kThumbnailPixelBudget pixels (a big JPEG is decoded
+// at a half, a quarter or an eighth of its size; any other picture over the
+// budget keeps the placeholder).
+
+#include <cstdint>
 
 #include <wx/image.h>
 #include <wx/string.h>
@@ -11,19 +20,35 @@ class LoadPictureInfo;
 
 constexpr int kThumbnailSize = 100;
 
+// The largest file fetched and decoded for a thumbnail. Photos of today's
+// cameras are a few megabytes; a bigger "picture" is a video or a trap.
+constexpr std::uint64_t kMaxThumbnailSourceBytes = 64u * 1024 * 1024;
+
+// The most pixels a picture is decoded to: 50 megapixels. The toolkit's PNG
+// decoder takes some 8 bytes a pixel for a picture with transparency, so at
+// most some 400 MB for the moment a thumbnail takes to make.
+constexpr std::uint64_t kThumbnailPixelBudget = 50'000'000;
+
 // The name the picture is cached under: the last component of its device
 // path. Empty when that would not be a file of the cache folder itself
 // (nothing after the last "/", ".", "..").
 wxString ThumbnailCacheName(const wxString& devicePath);
 
-// Decodes a local PNG or JPEG file (chosen by its extension, ".png" or
-// ".jpg" in any case) and scales it to exactly 100 by 100. False for any
-// other file, an empty or missing one, or one that does not decode; the
-// toolkit's log stays silent. Safe on any thread.
+// Whether a file of this name is one the decoder reads: ".png" or ".jpg" at
+// its end, in any case. Nothing else is fetched.
+bool IsThumbnailPicture(const wxString& name);
+
+// Decodes a local PNG or JPEG file (chosen by its extension, see
+// IsThumbnailPicture) and scales it to exactly 100 by 100. False for any
+// other file, an empty or missing one, one larger than
+// kMaxThumbnailSourceBytes, one over the pixel budget, or one that does not
+// decode; the toolkit's log stays silent. Safe on any thread.
 bool DecodeThumbnail(const wxString& localFile, wxImage& thumbnail);
 
 // Fills info.thumbnail and info.bitmapReady for info.devicePath on the device
 // chosen in the DeviceTable: the cached copy is always fetched anew (up to
-// three tries). Takes deviceTableMutex for the copy; the caller holds the
-// kind's generation mutex, so the table cannot be rebuilt meanwhile.
+// three tries), and only for a picture the decoder reads; a copy that grows
+// beyond kMaxThumbnailSourceBytes is abandoned and leaves nothing. Takes
+// deviceTableMutex for the copy; the caller holds the kind's generation
+// mutex, so the table cannot be rebuilt meanwhile.
 void LoadThumbnail(const PictureLoaderKind& kind, LoadPictureInfo& info);

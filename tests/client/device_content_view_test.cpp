@@ -1,5 +1,8 @@
 // The content view on small lists made by the tests: the check column's header
 // click, the genre filter, the search, and the sub-views search leaves alone.
+#include <chrono>
+#include <string>
+
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 #include <wx/dataview.h>
@@ -248,4 +251,39 @@ TEST_F(DeviceContentViewTest, SearchLeavesPictureViewsAlone)
     ClickHeader(cameraRoll, 0);
     EXPECT_EQ(reportedList, cameraRoll);
     EXPECT_EQ(reported.count, 2u);
+}
+
+// A device can give a song a title of many megabytes. The list cell and the
+// filter list show its first characters, so the list appears at once; the
+// row keeps the whole title for the search and the exports.
+TEST_F(DeviceContentViewTest, RowWithAHugeTitleShowsAtOnce)
+{
+    const std::string huge = "Overture " + std::string(20 << 20, 'o');
+    PlistPtr music(ItemList({
+        Song(huge.c_str(), 125000, 3000000, huge.c_str(), "The Beatles", "Help!"),
+        Song("Quiet", 201000, 5 * 1048576, "rock", "Someone", "Calm"),
+    }));
+    const auto start = std::chrono::steady_clock::now();
+    view->LoadMediaRows(kKindMusic, music.get());
+    view->SwitchView(DeviceContentView::kMediaPanel);
+    ContentListCtrl* media = view->GetMediaList();
+    wxVariant shown;
+    media->Model().GetValueByRow(shown, 0, 2);
+    ASSERT_EQ(shown.GetString().length(), 1001u);
+    EXPECT_TRUE(shown.GetString().StartsWith("Overture ooo"));
+    EXPECT_TRUE(shown.GetString().EndsWith(wxString::FromUTF8("\xE2\x80\xA6")));
+    ASSERT_GE(view->GetGenreList()->GetItemCount(), 2u);
+    EXPECT_LE(view->GetGenreList()->GetTextValue(1, 0).length(), 1001u);
+
+    // The rows are laid out and drawn.
+    view->GetGenreList()->Update();
+    media->Refresh();
+    media->Update();
+    PumpPendingEvents();
+    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 20.0);
+    SaveScreenshot(frame.Get(), "content-view-huge-title");
+
+    EXPECT_EQ(Title(media, 0).length(), huge.size());
+    view->Search("quiet");
+    EXPECT_EQ(media->Model().ShownCount(), 1u);
 }

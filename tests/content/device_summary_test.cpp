@@ -49,6 +49,23 @@ TEST(DeviceSummary, FullInformationFillsTextsBarAndLegend)
     EXPECT_EQ(summary.legendValues[kPartAvailable], "14.16GB");
 }
 
+TEST(DeviceSummary, HugeTextsAreCutForTheLabels)
+{
+    const std::string huge(3000000, 'z');
+    const std::string type = "iPhone " + huge;
+    PlistPtr info(Dict({{"DeviceName", huge.c_str()},
+                        {"Type", type.c_str()},
+                        {"Version", huge.c_str()},
+                        {"SerialNumber", huge.c_str()}}));
+    const DeviceSummary summary = BuildDeviceSummary(info.get());
+    const wxString shown = wxString(huge.substr(0, 1000)) + wxString::FromUTF8("\xE2\x80\xA6");
+    EXPECT_EQ(summary.name, shown);
+    EXPECT_EQ(summary.version, shown);
+    EXPECT_EQ(summary.serialNumber, shown);
+    EXPECT_EQ(summary.type, wxString(type.substr(0, 1000)) + wxString::FromUTF8("\xE2\x80\xA6"));
+    EXPECT_EQ(summary.picturePath, "image/client/device-info/iphone.png");
+}
+
 TEST(DeviceSummary, MissingFiguresGiveUnknownCapacity)
 {
     InstallLocale(kLanguageEnglish);

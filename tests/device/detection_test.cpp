@@ -127,6 +127,18 @@ TEST_F(DetectionTest, SixteenProgressStepsThenOneCompletion)
         EXPECT_NE(list, nullptr);
 }
 
+TEST_F(DetectionTest, AHugeDeviceNameIsCutForTheLabelsItShowsIn)
+{
+    const std::string name = "Phone " + std::string(5000000, 'x');
+    world->devices.push_back({"dev1", "iPhone", name});
+    Detect();
+    ASSERT_EQ(recorder.entries.size(), 17u);
+    const std::string shown = name.substr(0, 1000) + "\xE2\x80\xA6";
+    EXPECT_EQ(recorder.entries[0].text, shown + " (Init Device)");
+    wxMutexLocker lock(deviceTable.deviceTableMutex);
+    EXPECT_EQ(deviceTable.slots[0].deviceName.utf8_string(), shown);
+}
+
 TEST_F(DetectionTest, ProgressTextsAreTranslated)
 {
     world->devices.push_back({"dev1", "iPhone", ""});

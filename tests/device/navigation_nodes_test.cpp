@@ -170,6 +170,21 @@ TEST(NavigationNodes, AbsentListsHaveNoNodeAndOddShapesGiveZero)
     EXPECT_EQ(root.children[4].count, INT_MAX);
 }
 
+TEST(NavigationNodes, HugeShelfAndPlaylistNamesAreCutBeforeTheirCount)
+{
+    const std::string huge(2000000, 'q');
+    auto books = Hold(Shelves({{huge.c_str(), 2}}, "catalog"));
+    auto playlists = Hold(Shelves({{huge.c_str(), 5}}, "name"));
+    DeviceSlot slot;
+    slot.books = books.get();
+    slot.playlists = playlists.get();
+    const NavigationNode root = BuildDeviceNode(slot);
+    ASSERT_EQ(root.children.size(), 2u);
+    const wxString shown = wxString(huge.substr(0, 1000)) + wxString::FromUTF8("\xE2\x80\xA6");
+    EXPECT_EQ(root.children[0].children.at(0).label, shown + " (2)");
+    EXPECT_EQ(root.children[1].children.at(0).label, shown + " (5)");
+}
+
 TEST(NavigationNodes, DeviceIconByTypeText)
 {
     const struct {

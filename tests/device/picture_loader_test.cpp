@@ -218,6 +218,7 @@ TEST_F(PictureLoaderTest, LoadsEveryPictureOfBothKinds)
         ASSERT_EQ(pane.delivered.size(), paths.size());
         EXPECT_EQ(pane.requests, static_cast<int>(paths.size()) + 1);
         EXPECT_TRUE(pane.order.AllLoaded());
+        size_t pictures = 0;
         for (size_t i = 0; i < paths.size(); ++i) {
             const Delivered& item = pane.delivered[i];
             EXPECT_EQ(item.item, static_cast<int>(i));
@@ -229,14 +230,17 @@ TEST_F(PictureLoaderTest, LoadsEveryPictureOfBothKinds)
             if (picture) {
                 EXPECT_EQ(item.size, wxSize(100, 100)) << paths[i];
             }
-            // Cached under the last part of the device path.
-            EXPECT_TRUE(fs::is_regular_file(fs::u8path(
-                (GetUserFilesDir() + "/" + deviceId + "/" + kind.cacheFolder + "/" + paths[i].AfterLast('/'))
-                    .utf8_string())))
+            // Pictures are cached under the last part of the device path;
+            // files the decoder cannot read are not fetched at all.
+            EXPECT_EQ(fs::is_regular_file(fs::u8path(
+                          (GetUserFilesDir() + "/" + deviceId + "/" + kind.cacheFolder + "/" + paths[i].AfterLast('/'))
+                              .utf8_string())),
+                      picture)
                 << paths[i];
+            pictures += picture ? 1 : 0;
         }
-        EXPECT_EQ(CountOf(out, "ExportFile begin\n"), paths.size());
-        EXPECT_EQ(CountOf(out, "ExportFile end\n"), paths.size());
+        EXPECT_EQ(CountOf(out, "ExportFile begin\n"), pictures);
+        EXPECT_EQ(CountOf(out, "ExportFile end\n"), pictures);
         EXPECT_EQ(CountOf(out, "Entry DoLoadPhotoPicture::Entry()\n"), kind.entryTrace ? 1u : 0u);
     }
 }

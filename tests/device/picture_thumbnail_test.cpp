@@ -1,6 +1,9 @@
 // Making one thumbnail: the cache name, the copy with its three tries (on a
-// fake device whose copy fails on demand), and the decoding by extension.
+// fake device whose copy fails on demand), the decoding by extension, and
+// the budgets on what is fetched and decoded (on pictures and a folder device
+// made by the tests).
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -15,6 +18,7 @@
 #include "device/picture_loader_kind.h"
 #include "device/picture_thumbnail.h"
 #include "fake_device_service.h"
+#include "support/picture_fixtures.h"
 #include "support/temp_home.h"
 
 namespace {
@@ -225,4 +229,142 @@ TEST_F(ThumbnailTest, NoChosenDeviceGivesNoThumbnail)
     const Result info = Load("/DCIM/100APPLE/IMG_0001.JPG");
     EXPECT_FALSE(info.bitmapReady);
     EXPECT_EQ(copies, 0);
+}
+
+// Pictures a device can hand over that would cost far more to decode than
+// their size suggests. None of them may get past the pixel budget.
+TEST(DecodeThumbnail, KeepsToThePixelBudget)
+{
+    AddImageHandlers();
+    const std::string folder = MakeTempFolder("budget");
+    Bytes hugeProgressive = EncodeJpeg(64, 64, true);
+    SetJpegFrameSize(hugeProgressive, 8000, 8000);
+    Bytes hugeBaseline = EncodeJpeg(64, 64, false);
+    SetJpegFrameSize(hugeBaseline, 26000, 26000);
+    Bytes beyondBaseline = EncodeJpeg(64, 64, false);
+    SetJpegFrameSize(beyondBaseline, 65000, 65000);
+    const struct {
+        const char* name;
+        Bytes bytes;
+        bool decodes;
+    } cases[] = {
+        // 82 KB that decode to 26000 x 26000: gigabytes for the toolkit's decoder.
+        {"huge.png", BlackPng(26000, 26000), false},
+        // Just over 50 megapixels.
+        {"over.png", BlackPng(8000, 8000), false},
+        {"within.png", BlackPng(2000, 1500), true},
+        // A progressive JPEG keeps its whole picture in memory whatever the reduction.
+        {"huge-progressive.jpg", hugeProgressive, false},
+        {"progressive.jpg", EncodeJpeg(1200, 900, true), true},
+        // One scan is decoded at an eighth: 3250 x 3250.
+        {"huge-baseline.jpg", hugeBaseline, true},
+        // At an eighth still over the budget.
+        {"beyond-baseline.jpg", beyondBaseline, false},
+    };
+    for (const auto& c : cases) {
+        const std::string file = folder + "/" + c.name;
+        WriteBytes(file, c.bytes);
+        wxImage thumbnail;
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(DecodeThumbnail(wxString::FromUTF8(file), thumbnail), c.decodes) << c.name;
+        EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 10.0) << c.name;
+        if (c.decodes) {
+            EXPECT_EQ(thumbnail.GetSize(), wxSize(100, 100)) << c.name;
+        }
+    }
+
+    // A file larger than any picture fetched is not read at all.
+    const std::string big = folder + "/big.jpg";
+    WriteSparseFile(big, kMaxThumbnailSourceBytes + 1);
+    wxImage thumbnail;
+    EXPECT_FALSE(DecodeThumbnail(wxString::FromUTF8(big), thumbnail));
+}
+
+// A folder device, made by the test, whose camera roll holds what the loader
+// must not fetch. The copies go through the device library as they are.
+class ThumbnailFetchTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        AddImageHandlers();
+        device = MakeTempFolder("fetch-device");
+        const std::string pictures = device + "/files/DCIM/100APPLE/";
+        fs::create_directories(pictures);
+        fs::copy_file(kJpeg, pictures + "IMG_0001.JPG");
+        fs::copy_file(kPng, pictures + "IMG_0002.PNG");
+        fs::copy_file(kJpeg, pictures + "IMG_0003.HEIC");
+        WriteSparseFile(pictures + "IMG_0004.MOV", 2ull << 30);
+        WriteSparseFile(pictures + "IMG_0005.JPG", kMaxThumbnailSourceBytes + 1);
+        WriteSparseFile(pictures + "IMG_0006.PNG", 2ull << 30);
+        setenv("HANDOVER_DEVICES", device.c_str(), 1);
+        RunDetection(nullptr);
+        wxMutexLocker lock(deviceTable.deviceTableMutex);
+        deviceTable.currentIndex = 0;
+        ASSERT_NE(CurrentSlot(deviceTable), nullptr);
+        cacheFolder = fs::u8path((GetUserFilesDir() + "/" + CurrentSlot(deviceTable)->deviceId + "/camera-roll")
+                                     .utf8_string());
+    }
+    void TearDown() override
+    {
+        setenv("HANDOVER_DEVICES", "", 1);
+        RunDetection(nullptr);
+    }
+
+    std::string device;
+    fs::path cacheFolder;
+};
+
+TEST_F(ThumbnailFetchTest, FetchesOnlyPicturesWithinTheSizeLimit)
+{
+    const struct {
+        const char* name;
+        bool fetched;  // a copy is tried (the trace shows it)
+        bool thumbnail;
+    } cases[] = {
+        {"IMG_0001.JPG", true, true},
+        {"IMG_0002.PNG", true, true},
+        {"IMG_0003.HEIC", false, false},  // a kind the decoder does not read
+        {"IMG_0004.MOV", false, false},   // a 2 GiB video
+        {"IMG_0005.JPG", true, false},    // one byte over the limit: abandoned early
+        {"IMG_0006.PNG", true, false},
+    };
+    const auto start = std::chrono::steady_clock::now();
+    for (const auto& c : cases) {
+        LoadPictureInfo info;
+        info.devicePath = wxString("/DCIM/100APPLE/") + c.name;
+        testing::internal::CaptureStdout();
+        LoadThumbnail(CameraRollLoaderKind(), info);
+        const std::string trace = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(info.bitmapReady, c.thumbnail) << c.name;
+        // A copy that was given up is not tried again.
+        EXPECT_EQ(CountOf(trace, "ExportFile begin\n"), c.fetched ? 1u : 0u) << c.name;
+        EXPECT_EQ(fs::exists(cacheFolder / c.name), c.thumbnail) << c.name;
+    }
+    // Nothing else was left in the cache folder, not even a partial copy.
+    size_t files = 0;
+    for (const fs::directory_entry& entry : fs::directory_iterator(cacheFolder)) {
+        EXPECT_TRUE(entry.path().filename() == "IMG_0001.JPG" || entry.path().filename() == "IMG_0002.PNG")
+            << entry.path();
+        ++files;
+    }
+    EXPECT_EQ(files, 2u);
+    // The big files were not read through.
+    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 10.0);
+}
+
+TEST_F(ThumbnailFetchTest, OldCopyOfAFileNoLongerFetchedIsRemoved)
+{
+    // What an earlier run left in the cache: a video copied whole.
+    fs::create_directories(cacheFolder);
+    WriteSparseFile((cacheFolder / "IMG_0004.MOV").string(), 1 << 20);
+    WriteTextFile((cacheFolder / "IMG_0005.JPG").string(), "an earlier copy");
+    for (const char* name : {"IMG_0004.MOV", "IMG_0005.JPG"}) {
+        LoadPictureInfo info;
+        info.devicePath = wxString("/DCIM/100APPLE/") + name;
+        testing::internal::CaptureStdout();
+        LoadThumbnail(CameraRollLoaderKind(), info);
+        testing::internal::GetCapturedStdout();
+        EXPECT_FALSE(info.bitmapReady) << name;
+        EXPECT_FALSE(fs::exists(cacheFolder / name)) << name;
+    }
 }

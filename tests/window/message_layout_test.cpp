@@ -1,5 +1,6 @@
 // The message window's arithmetic without a window: lines, bubble places,
 // heights, the kept scroll position and the rows of the centre picture.
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -246,13 +247,29 @@ TEST(MessageLines, AHugeTextIsCutAndNeverMeasuredWhole)
     EXPECT_LE(longest, 4096u);
     EXPECT_LT(calls, 10000u * 8);
 
+    // The line limit still holds a text made of line ends.
+    EXPECT_EQ(BreakMessageLines(wxString(wxUniChar('\n'), 20000), 50, counting).size(), 10000u);
+}
+
+TEST(MessageLayout, AHugeMessageShowsItsFirstCharacters)
+{
+    // A bubble shows the first 10,000 characters and an ellipsis: 18 of
+    // them fit a line of the fixed-width font, so 556 lines. The date is cut
+    // like a label.
     Conversation conversation;
-    const std::string text(3000000, 'y');
-    conversation.Add(text.c_str(), 0);
+    const std::string text(100000000, 'y');
+    const std::string date(3000000, '9');
+    conversation.Add(text.c_str(), 0, date.c_str());
+    const auto start = std::chrono::steady_clock::now();
     const ConversationLayout layout = LayOut(conversation.Get());
+    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 5.0);
     ASSERT_EQ(layout.bubbles.size(), 1u);
-    EXPECT_EQ(layout.bubbles[0]->centerHeight, 10 + 10000 * 22);
-    EXPECT_EQ(layout.virtualHeight, 20 + 24 + 10 + 10000 * 22 + 16 + 100);
+    const MessageBubble& bubble = *layout.bubbles[0];
+    ASSERT_EQ(bubble.lines.size(), 556u);
+    EXPECT_EQ(bubble.lines.back(), wxString(wxUniChar('y'), 10000 % 18) + wxString::FromUTF8("\xE2\x80\xA6"));
+    EXPECT_EQ(bubble.centerHeight, 10 + 556 * 22);
+    EXPECT_EQ(layout.virtualHeight, 20 + 24 + 10 + 556 * 22 + 16 + 100);
+    EXPECT_EQ(bubble.header, wxString(wxUniChar('9'), 1000) + wxString::FromUTF8("\xE2\x80\xA6"));
 }
 
 TEST(MessageLayout, ScrollPositionIsKeptWithinTheNewHeight)

@@ -7,6 +7,7 @@
 
 #include "app/app_registry.h"
 #include "app/trace.h"
+#include "content/cell_text.h"
 #include "content/content_kind.h"
 #include "content/list_columns.h"
 #include "content/media_filter.h"
@@ -328,7 +329,7 @@ void DeviceContentView::FillFilterList(wxDataViewListCtrl* filterList)
     filterList->DeleteAllItems();
     wxVector<wxVariant> values(1);
     for (const wxString& text : filterRows[slot]) {
-        values[0] = text;
+        values[0] = CellText(text);
         filterList->AppendItem(values);
     }
     reloading = wasReloading;

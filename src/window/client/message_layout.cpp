@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/text_format.h"
+#include "content/shown_text.h"
 
 namespace {
 
@@ -165,10 +165,11 @@ ConversationLayout LayOutConversation(const HandoverConversation* conversation, 
         bubble->top = parts.top;
         bubble->center = parts.center;
         bubble->bottom = parts.bottom;
-        bubble->header = Utf8ToString(message->dateTime);
+        bubble->header = ShownTextFromUtf8(message->dateTime);
         bubble->y = nextY;
         bubble->centerY = bubble->y + parts.topHeight;
-        bubble->lines = BreakMessageLines(Utf8ToString(message->text), kMessageWrapWidth, measure);
+        bubble->lines =
+            BreakMessageLines(ShownTextFromUtf8(message->text, kMaxBubbleCharacters), kMessageWrapWidth, measure);
         bubble->lineHeight = TallestLine(bubble->lines, measure);
         bubble->centerHeight =
             bubble->textTop + static_cast<int>(bubble->lines.size()) * (bubble->lineHeight + bubble->lineGap);
