@@ -1,5 +1,6 @@
 #include "device/file_export.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <limits>
 #include <system_error>
@@ -7,11 +8,13 @@
 #include <devicekit/devicekit.h>
 #include <wx/intl.h>
 
+#include "app/product_paths.h"
 #include "app/text_format.h"
 #include "app/trace.h"
 #include "device/device_table.h"
 #include "device/export_catalog_info.h"
 #include "device/export_progress_sink.h"
+#include "device/export_work_folder.h"
 #include "device/sync_objects.h"
 
 std::atomic<ExportCatalogInfo*> currentExportRequest{nullptr};
@@ -20,9 +23,16 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Leaves room for "(n)", the extension and the copy's temporary name within
-// the 255 bytes most file systems allow for one name.
+// Most file systems allow 255 bytes for one name; a stem leaves room in it
+// for "(n)" (up to ten digits) and the extension.
+constexpr size_t kMaxNameBytes = 255;
+constexpr size_t kNumberBytes = 12;
 constexpr size_t kMaxStemBytes = 200;
+
+// Names of the pieces an item is made of inside the export's work folder.
+constexpr const char* kWorkingFile = "file";
+constexpr const char* kWorkingTree = "tree";
+constexpr const char* kWorkingArchive = "packed";
 
 fs::path ToPath(const wxString& path)
 {
@@ -36,12 +46,6 @@ bool SomethingExistsAt(const wxString& path)
     return fs::exists(fs::symlink_status(ToPath(path), error));
 }
 
-bool IsRealFolder(const wxString& path)
-{
-    std::error_code error;
-    return fs::is_directory(fs::symlink_status(ToPath(path), error));
-}
-
 wxString FileNamePart(const wxString& devicePath)
 {
     const size_t separator = devicePath.find_last_of("/\\");
@@ -52,6 +56,14 @@ size_t Utf8Length(wxUniChar character)
 {
     const wxUint32 code = character.GetValue();
     return code < 0x80 ? 1 : code < 0x800 ? 2 : code < 0x10000 ? 3 : 4;
+}
+
+size_t Utf8LengthOf(const wxString& text)
+{
+    size_t bytes = 0;
+    for (size_t i = 0; i < text.length(); ++i)
+        bytes += Utf8Length(text[i]);
+    return bytes;
 }
 
 void CutToUtf8Length(wxString& text, size_t maxBytes)
@@ -83,27 +95,70 @@ PodDevice* CurrentDevice()
     return slot != nullptr ? slot->device : nullptr;
 }
 
-// A folder item (an unpacked book) is copied into a folder of our own beside
-// the target, packed into one file that replaces any earlier one, and the
-// folder removed again.
-void ExportFolderItem(PodDevice* device, const char* devicePath, const wxString& target)
+ExportItemResult ResultOfCopy(int copied)
 {
-    const wxString temporary = FreeExportTarget(target, ".dir");
-    const int copied = device->CopyFolderToLocal(device, devicePath, temporary.utf8_str(), &DoExportFileCallback);
-    // Only a complete copy left a folder, and only then is it ours to remove.
-    if (copied != POD_COPY_OK || !IsRealFolder(temporary))
-        return;
-    PackFolder(temporary.utf8_str(), target.utf8_str());
-    std::error_code ignored;
-    fs::remove_all(ToPath(temporary), ignored);
+    switch (copied) {
+    case POD_COPY_OK: return ExportItemResult::Exported;
+    case POD_COPY_ABANDONED: return ExportItemResult::Stopped;
+    case POD_COPY_INCOMPLETE: return ExportItemResult::Incomplete;
+    default: return ExportItemResult::CopyFailed;
+    }
 }
 
-void ExportFileItem(PodDevice* device, const char* devicePath, const wxString& base, const wxString& extension)
+// A folder item (an unpacked book) is copied into the work folder, packed
+// there into one file, and only that finished file moves into the
+// destination, under a free name like every other item.
+ExportItemResult ExportFolderItem(PodDevice* device, const char* devicePath, const ExportWorkFolder& work,
+                                  const wxString& base, const wxString& extension)
 {
-    const wxString target = FreeExportTarget(base, extension);
+    const wxString tree = work.PathOf(kWorkingTree);
+    const ExportItemResult copied =
+        ResultOfCopy(device->CopyFolderToLocal(device, devicePath, tree.utf8_str(), &DoExportFileCallback));
+    if (copied != ExportItemResult::Exported)
+        return copied; // the library left nothing behind
+    const bool packed = PackFolder(tree.utf8_str(), work.PathOf(kWorkingArchive).utf8_str()) == 0;
+    work.Discard(kWorkingTree);
+    if (packed && work.MoveOut(kWorkingArchive, base, extension))
+        return ExportItemResult::Exported;
+    work.Discard(kWorkingArchive);
+    return ExportItemResult::WriteFailed;
+}
+
+ExportItemResult ExportFileItem(PodDevice* device, const char* devicePath, const ExportWorkFolder& work,
+                                const wxString& base, const wxString& extension)
+{
     TraceLine("ExportFile begin");
-    device->CopyFileToLocal(device, devicePath, target.utf8_str(), &DoExportFileCallback);
+    const int copied =
+        device->CopyFileToLocal(device, devicePath, work.PathOf(kWorkingFile).utf8_str(), &DoExportFileCallback);
     TraceLine("ExportFile end");
+    const ExportItemResult result = ResultOfCopy(copied);
+    if (result != ExportItemResult::Exported)
+        return result;
+    if (work.MoveOut(kWorkingFile, base, extension))
+        return ExportItemResult::Exported;
+    work.Discard(kWorkingFile);
+    return ExportItemResult::WriteFailed;
+}
+
+ExportItemResult ExportItem(PodDevice* device, const ExportWorkFolder& work, const wxString& destination,
+                            const ExportItemInfo& item)
+{
+    // A path that was not UTF-8 in the list arrives empty.
+    if (item.devicePath.empty())
+        return ExportItemResult::NoDevicePath;
+    if (device == nullptr)
+        return ExportItemResult::CopyFailed;
+    const wxString stem = ExportFileStem(item.name, item.devicePath);
+    if (stem.empty())
+        return ExportItemResult::NameTooLong;
+    if (!work.IsReady())
+        return ExportItemResult::WriteFailed;
+    const wxString base = ForwardSlashes(JoinPath(destination, stem));
+    const wxString extension = ExportExtension(item.devicePath);
+    const wxScopedCharBuffer devicePath = item.devicePath.utf8_str();
+    if (device->IsFolder(device, devicePath) != 0)
+        return ExportFolderItem(device, devicePath, work, base, extension);
+    return ExportFileItem(device, devicePath, work, base, extension);
 }
 
 } // namespace
@@ -150,7 +205,10 @@ wxString ExportFileStem(const wxString& name, const wxString& devicePath)
         if (stem.empty())
             stem = "_";
     }
-    CutToUtf8Length(stem, kMaxStemBytes);
+    const size_t extensionBytes = Utf8LengthOf(ExportExtension(devicePath));
+    if (extensionBytes + kNumberBytes >= kMaxNameBytes)
+        return wxString();
+    CutToUtf8Length(stem, std::min(kMaxStemBytes, kMaxNameBytes - kNumberBytes - extensionBytes));
     return stem;
 }
 
@@ -166,24 +224,20 @@ void ExportDeviceFiles(ExportCatalogInfo& request)
 {
     request.itemTotal = static_cast<int>(request.items.size());
     PodDevice* device = CurrentDevice();
+    if (request.items.empty())
+        return;
+    // What an export that was killed left in this destination goes first.
+    ExportWorkFolder::RemoveLeftovers(request.destination);
+    const ExportWorkFolder work(request.destination);
 
     for (size_t i = 0; i < request.items.size(); ++i) {
         request.currentItem = static_cast<int>(i) + 1;
         if (exportStopFlag.load())
             break;
-        const ExportItemInfo* item = request.items[i].get();
-        if (item == nullptr || device == nullptr)
+        ExportItemInfo* item = request.items[i].get();
+        if (item == nullptr)
             continue;
-
-        wxString base = JoinPath(request.destination, ExportFileStem(item->name, item->devicePath));
-        base.Replace("\\", "/");
-        const wxString extension = ExportExtension(item->devicePath);
         request.currentName = item->name;
-
-        const wxScopedCharBuffer devicePath = item->devicePath.utf8_str();
-        if (device->IsFolder(device, devicePath) != 0)
-            ExportFolderItem(device, devicePath, base + extension);
-        else
-            ExportFileItem(device, devicePath, base, extension);
+        item->result = ExportItem(device, work, request.destination, *item);
     }
 }
