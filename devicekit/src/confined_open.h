@@ -17,7 +17,7 @@ namespace devicekit {
 
 class ConfinedOpen {
 public:
-    enum class Want { File, Folder, Either };
+    enum class Want { File, Folder };
 
     // Opens a path (absolute, or relative to the working folder) when none of
     // its components is a symbolic link: the device folder's own files below
