@@ -1,45 +1,24 @@
 #include "device_path_resolver.h"
 
-#include <climits>
-#include <cstdlib>
-#include <memory>
+#include "file_descriptor.h"
+#include "utf8_text.h"
 
 namespace devicekit {
 
-namespace {
-
-std::string Canonical(const std::string& path)
-{
-    std::unique_ptr<char, decltype(&free)> real(realpath(path.c_str(), nullptr), &free);
-    return real ? std::string(real.get()) : std::string();
-}
-
-} // namespace
-
-DevicePathResolver::DevicePathResolver(const std::string& filesRoot)
-    : root_(Canonical(filesRoot))
+DevicePathResolver::DevicePathResolver(const std::string& deviceFolder)
+    : filesFolder_(deviceFolder + "/files")
 {
 }
 
-bool DevicePathResolver::Contains(const std::string& canonicalPath) const
+bool DevicePathResolver::Split(const char* devicePath, std::vector<std::string>* components)
 {
-    if (root_.empty() || canonicalPath.empty())
+    components->clear();
+    if (!devicePath || !*devicePath)
         return false;
-    if (canonicalPath == root_)
-        return true;
-    // The root "/" itself would make every path a member; a device folder is
-    // never the file system root, but stay correct if it were.
-    const std::string prefix = root_ == "/" ? root_ : root_ + "/";
-    return canonicalPath.compare(0, prefix.size(), prefix) == 0;
-}
-
-std::string DevicePathResolver::Resolve(const char* devicePath) const
-{
-    if (root_.empty() || !devicePath || !*devicePath)
-        return std::string();
-    std::string relative;
-    std::string component;
     const std::string path(devicePath);
+    if (!Utf8Text::IsValid(path))
+        return false;
+    std::string component;
     for (size_t i = 0; i <= path.size(); ++i) {
         const char c = i < path.size() ? path[i] : '/';
         if (c != '/' && c != '\\') {
@@ -47,13 +26,31 @@ std::string DevicePathResolver::Resolve(const char* devicePath) const
             continue;
         }
         if (component == "..")
-            return std::string();
+            return false;
         if (!component.empty() && component != ".")
-            relative += "/" + component;
+            components->push_back(component);
         component.clear();
     }
-    const std::string resolved = Canonical(root_ + relative);
-    return Contains(resolved) ? resolved : std::string();
+    return true;
+}
+
+int DevicePathResolver::OpenRoot() const
+{
+    return ConfinedOpen::WithoutLinks(filesFolder_, ConfinedOpen::Want::Folder);
+}
+
+int DevicePathResolver::Open(const std::vector<std::string>& components, ConfinedOpen::Want want) const
+{
+    FileDescriptor root(OpenRoot());
+    if (!root.IsOpen())
+        return -1;
+    return ConfinedOpen::Beneath(root.Get(), components, want);
+}
+
+int DevicePathResolver::Open(const char* devicePath, ConfinedOpen::Want want) const
+{
+    std::vector<std::string> components;
+    return Split(devicePath, &components) ? Open(components, want) : -1;
 }
 
 } // namespace devicekit

@@ -1,9 +1,8 @@
 #include "folder_device.h"
 
+#include "file_descriptor.h"
 #include "list_shapes.h"
 #include "local_copier.h"
-
-#include <sys/stat.h>
 
 namespace devicekit {
 
@@ -30,7 +29,7 @@ const char* ListFileName(FolderDevice::List list)
 } // namespace
 
 FolderDevice::FolderDevice(const std::string& folder)
-    : folder_(folder), files_(folder + "/files")
+    : folder_(folder), files_(folder)
 {
 }
 
@@ -76,26 +75,28 @@ PlistPtr FolderDevice::GetList(List list) const
 int FolderDevice::CopyFileToLocal(const char* devicePath, const char* localPath,
                                   PodProgressCallback progress) const
 {
-    const std::string source = files_.Resolve(devicePath);
-    if (source.empty() || !localPath)
+    FileDescriptor source(files_.Open(devicePath, ConfinedOpen::Want::File));
+    if (!source.IsOpen() || !localPath)
         return POD_COPY_FAILED;
-    return LocalCopier(progress).CopyFile(source, localPath);
+    return LocalCopier(progress).CopyFile(source.Get(), localPath);
 }
 
 int FolderDevice::CopyFolderToLocal(const char* devicePath, const char* localFolder,
                                     PodProgressCallback progress) const
 {
-    const std::string source = files_.Resolve(devicePath);
-    if (source.empty() || !localFolder)
+    std::vector<std::string> components;
+    if (!DevicePathResolver::Split(devicePath, &components) || !localFolder)
         return POD_COPY_FAILED;
-    return LocalCopier(progress).CopyFolder(files_, source, localFolder);
+    FileDescriptor source(files_.Open(components, ConfinedOpen::Want::Folder));
+    if (!source.IsOpen())
+        return POD_COPY_FAILED;
+    return LocalCopier(progress).CopyFolder(files_, components, source.Get(), localFolder);
 }
 
 bool FolderDevice::IsFolder(const char* devicePath) const
 {
-    const std::string resolved = files_.Resolve(devicePath);
-    struct stat info {};
-    return !resolved.empty() && stat(resolved.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+    FileDescriptor folder(files_.Open(devicePath, ConfinedOpen::Want::Folder));
+    return folder.IsOpen();
 }
 
 } // namespace devicekit

@@ -4,7 +4,9 @@
 // lists/ holds its eleven content lists, records/ its contacts, messages,
 // notes and bookmarks, and files/ its files under their device paths (the
 // layout is documented in the library's README). Read-only and immutable
-// once open, so one object may serve several threads at once.
+// once open, so one object may serve several threads at once. Nothing inside
+// the folder can lead a read outside it: its files are opened without
+// following links (see ConfinedOpen).
 
 #include "devicekit/devicekit.h"
 #include "device_path_resolver.h"
@@ -23,7 +25,8 @@ public:
     enum class List { Music, Playlists, Movies, Podcasts, TvShows, Audiobooks, VoiceMemos, Ringtones,
                       Photos, Books, CameraRoll };
 
-    // folder: the canonical device folder.
+    // folder: the canonical device folder (the user may have named it through
+    // a link; what lies inside it is never followed out).
     explicit FolderDevice(const std::string& folder);
 
     // The result the folder declares under "InitializeResult" (0 without one).

@@ -11,8 +11,10 @@ namespace devicekit {
 
 class FolderListing {
 public:
-    // False when the folder cannot be read.
+    // False when the folder cannot be read to its end.
     static bool SortedNames(const std::string& folder, std::vector<std::string>* names);
+    // The same for a folder open at folderFd (which stays open and unmoved).
+    static bool SortedNames(int folderFd, std::vector<std::string>* names);
 };
 
 } // namespace devicekit

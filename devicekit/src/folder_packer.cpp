@@ -2,11 +2,12 @@
 
 #include "devicekit/devicekit.h"
 #include "folder_listing.h"
+#include "temporary_name.h"
+#include "utf8_text.h"
 
 #include <zip.h>
 
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -27,26 +28,31 @@ struct PackEntry {
     time_t modified = 0;
 };
 
-// Lists the tree in name order, folders before their contents.
-void Collect(const std::string& folder, const std::string& prefix, size_t depth, std::vector<PackEntry>* entries)
+// Lists the tree in name order, folders before their contents. False when
+// part of it cannot be read, is nested deeper than kMaxDepth or has a name
+// that is not UTF-8 (the archive declares its names UTF-8): an archive
+// missing part of the folder would pass for a complete one.
+bool Collect(const std::string& folder, const std::string& prefix, size_t depth, std::vector<PackEntry>* entries)
 {
-    if (depth > kMaxDepth)
-        return;
     std::vector<std::string> names;
-    if (!FolderListing::SortedNames(folder, &names))
-        return;
+    if (depth > kMaxDepth || !FolderListing::SortedNames(folder, &names))
+        return false;
     for (const std::string& name : names) {
+        if (!Utf8Text::IsValid(name))
+            return false;
         const std::string path = folder + "/" + name;
         struct stat info {};
         if (lstat(path.c_str(), &info) != 0)
-            continue;
+            return false;
         if (S_ISDIR(info.st_mode)) {
             entries->push_back({prefix + name + "/", true, info.st_mtime});
-            Collect(path, prefix + name + "/", depth + 1, entries);
+            if (!Collect(path, prefix + name + "/", depth + 1, entries))
+                return false;
         } else if (S_ISREG(info.st_mode)) {
             entries->push_back({prefix + name, false, info.st_mtime});
         }
     }
+    return true;
 }
 
 // libzip removes an archive without entries instead of writing it; an empty
@@ -54,7 +60,7 @@ void Collect(const std::string& folder, const std::string& prefix, size_t depth,
 int WriteEmptyArchive(const std::string& target)
 {
     static const unsigned char endOfCentralDirectory[22] = {0x50, 0x4b, 0x05, 0x06};
-    const std::string temporary = target + "." + std::to_string(getpid()) + ".part";
+    const std::string temporary = TemporaryName::Beside(target);
     FILE* file = std::fopen(temporary.c_str(), "wbx");
     if (!file)
         return -1;
@@ -98,12 +104,17 @@ int FolderPacker::Pack(const std::string& sourceFolder, const std::string& targe
         !S_ISDIR(info.st_mode))
         return -1;
     std::vector<PackEntry> entries;
-    Collect(sourceFolder, std::string(), 0, &entries);
+    if (!Collect(sourceFolder, std::string(), 0, &entries))
+        return -1;
     if (entries.empty())
         return WriteEmptyArchive(targetFile);
 
+    // libzip writes beside the name it is given and renames when it closes;
+    // giving it a hidden name keeps its half-written file hidden too, and
+    // the target appears only once the archive is complete.
+    const std::string temporary = TemporaryName::Beside(targetFile);
     int error = 0;
-    zip_t* archive = zip_open(targetFile.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    zip_t* archive = zip_open(temporary.c_str(), ZIP_CREATE | ZIP_EXCL, &error);
     if (!archive)
         return -1;
     bool ok = true;
@@ -116,10 +127,16 @@ int FolderPacker::Pack(const std::string& sourceFolder, const std::string& targe
     }
     for (auto entry = entries.begin(); ok && entry != entries.end(); ++entry)
         ok = AddEntry(archive, sourceFolder, *entry, false);
-    if (ok && zip_close(archive) == 0)
-        return 0;
-    zip_discard(archive);
-    return -1;
+    if (!ok || zip_close(archive) != 0) {
+        zip_discard(archive);
+        std::remove(temporary.c_str());
+        return -1;
+    }
+    if (std::rename(temporary.c_str(), targetFile.c_str()) != 0) {
+        std::remove(temporary.c_str());
+        return -1;
+    }
+    return 0;
 }
 
 } // namespace devicekit

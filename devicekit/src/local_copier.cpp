@@ -1,16 +1,17 @@
 #include "local_copier.h"
 
+#include "file_descriptor.h"
 #include "folder_listing.h"
+#include "temporary_name.h"
+#include "utf8_text.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
 
@@ -18,64 +19,19 @@ namespace devicekit {
 
 namespace {
 
-// Folders nested deeper than this are not followed (a guard, not a format rule).
-constexpr size_t kMaxDepth = 128;
+constexpr int kTargetFileFlags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY;
+constexpr int kFolderFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+// O_NONBLOCK: a FIFO swapped in for a file must not block us.
+constexpr int kSourceFileFlags = O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
 
-// A name beside target that no one else uses: hidden, with our process id and
-// a counter, ending in ".part".
-std::string TemporaryNameBeside(const std::string& target)
+bool IsA(int fd, mode_t type, std::uint64_t* size = nullptr)
 {
-    static std::atomic<unsigned> counter{0};
-    std::string trimmed = target;
-    while (trimmed.size() > 1 && trimmed.back() == '/')
-        trimmed.pop_back();
-    const size_t slash = trimmed.rfind('/');
-    const std::string folder = slash == std::string::npos ? std::string(".") : trimmed.substr(0, slash);
-    // A long target name must still leave room for the suffix within the
-    // file system's 255-byte limit.
-    const std::string name = (slash == std::string::npos ? trimmed : trimmed.substr(slash + 1)).substr(0, 200);
-    char suffix[64];
-    std::snprintf(suffix, sizeof suffix, ".%ld.%u.part", static_cast<long>(getpid()), counter.fetch_add(1));
-    return (folder.empty() ? std::string() : folder) + "/." + name + suffix;
-}
-
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd) : fd_(fd) {}
-    ~FileDescriptor() { Close(); }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    int Get() const { return fd_; }
-    bool Close()
-    {
-        const int fd = fd_;
-        fd_ = -1;
-        return fd < 0 || close(fd) == 0;
-    }
-
-private:
-    int fd_;
-};
-
-// Opens a device file for reading; only regular files are accepted, and
-// O_NONBLOCK keeps a FIFO that replaced the file from blocking us.
-int OpenRegularFile(const std::string& path, std::uint64_t* size)
-{
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-    if (fd < 0)
-        return -1;
     struct stat info {};
-    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        close(fd);
-        return -1;
-    }
-    *size = static_cast<std::uint64_t>(info.st_size);
-    return fd;
-}
-
-int CreateFileExclusive(const std::string& path)
-{
-    return open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
+    if (fd < 0 || fstat(fd, &info) != 0 || (info.st_mode & S_IFMT) != type)
+        return false;
+    if (size)
+        *size = static_cast<std::uint64_t>(info.st_size);
+    return true;
 }
 
 void RemoveTree(const std::string& path)
@@ -134,23 +90,20 @@ int LocalCopier::CopyBytes(int in, int out)
     }
 }
 
-int LocalCopier::CopyFile(const std::string& source, const std::string& target)
+int LocalCopier::CopyFile(int source, const std::string& target)
 {
-    if (source.empty() || target.empty())
-        return POD_COPY_FAILED;
     std::uint64_t size = 0;
-    FileDescriptor in(OpenRegularFile(source, &size));
-    if (in.Get() < 0)
+    if (target.empty() || !IsA(source, S_IFREG, &size))
         return POD_COPY_FAILED;
     total_ = size;
     done_ = 0;
     reported_ = false;
 
-    const std::string temporary = TemporaryNameBeside(target);
-    FileDescriptor out(CreateFileExclusive(temporary));
-    if (out.Get() < 0)
+    const std::string temporary = TemporaryName::Beside(target);
+    FileDescriptor out(open(temporary.c_str(), kTargetFileFlags, 0666));
+    if (!out.IsOpen())
         return POD_COPY_FAILED;
-    int result = CopyBytes(in.Get(), out.Get());
+    int result = CopyBytes(source, out.Get());
     if (result == POD_COPY_OK && !reported_ && !Report())
         result = POD_COPY_ABANDONED;
     if (!out.Close() && result == POD_COPY_OK)
@@ -162,79 +115,125 @@ int LocalCopier::CopyFile(const std::string& source, const std::string& target)
     return result;
 }
 
-bool LocalCopier::Plan(const DevicePathResolver& resolver, const std::string& folder, const std::string& relative,
-                       size_t depth, std::vector<Entry>* entries)
+int LocalCopier::Plan(const DevicePathResolver& device, std::vector<std::string>& path, int folder, size_t depth,
+                      std::vector<Node>* nodes)
 {
     std::vector<std::string> names;
     if (depth > kMaxDepth || !FolderListing::SortedNames(folder, &names))
-        return false;
+        return POD_COPY_INCOMPLETE;
     for (const std::string& name : names) {
-        std::string source = folder + "/" + name;
+        // A name we could not hand on as UTF-8 would be lost from the copy.
+        if (!Utf8Text::IsValid(name))
+            return POD_COPY_INCOMPLETE;
         struct stat info {};
-        if (lstat(source.c_str(), &info) != 0)
-            continue;
+        if (fstatat(folder, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0)
+            return POD_COPY_INCOMPLETE;
+        Node node;
+        node.name = name;
         if (S_ISLNK(info.st_mode)) {
-            // Links to files inside the device are followed; links that leave
-            // it, dangling links and links to folders (which could loop) are not.
-            std::unique_ptr<char, decltype(&free)> real(realpath(source.c_str(), nullptr), &free);
-            if (!real || !resolver.Contains(real.get()) || stat(real.get(), &info) != 0 || !S_ISREG(info.st_mode))
+            // Links to files inside the device are copied as those files;
+            // links that leave it, dangling links and links to folders
+            // (which could loop) are not.
+            path.push_back(name);
+            FileDescriptor linked(device.Open(path, ConfinedOpen::Want::File));
+            path.pop_back();
+            if (!IsA(linked.Get(), S_IFREG, &node.size))
                 continue;
-            source = real.get();
-        }
-        Entry entry;
-        entry.relative = relative.empty() ? name : relative + "/" + name;
-        entry.source = source;
-        if (S_ISDIR(info.st_mode)) {
-            entry.folder = true;
-            entries->push_back(entry);
-            Plan(resolver, source, entry.relative, depth + 1, entries);
+            node.kind = Node::Kind::LinkedFile;
+        } else if (S_ISDIR(info.st_mode)) {
+            node.kind = Node::Kind::Folder;
+            FileDescriptor inner(openat(folder, name.c_str(), kFolderFlags));
+            if (!inner.IsOpen())
+                return POD_COPY_INCOMPLETE;
+            path.push_back(name);
+            const int result = Plan(device, path, inner.Get(), depth + 1, &node.children);
+            path.pop_back();
+            if (result != POD_COPY_OK)
+                return result;
         } else if (S_ISREG(info.st_mode)) {
-            entry.size = static_cast<std::uint64_t>(info.st_size);
-            entries->push_back(entry);
+            node.size = static_cast<std::uint64_t>(info.st_size);
+        } else {
+            continue; // FIFOs, sockets and device nodes are no content
         }
+        nodes->push_back(std::move(node));
     }
-    return true;
+    return POD_COPY_OK;
 }
 
-int LocalCopier::CopyFolder(const DevicePathResolver& resolver, const std::string& sourceFolder,
-                            const std::string& targetFolder)
+int LocalCopier::CopyTree(const DevicePathResolver& device, std::vector<std::string>& path, int sourceFolder,
+                          int targetFolder, const std::vector<Node>& nodes)
 {
-    struct stat info {};
-    if (sourceFolder.empty() || targetFolder.empty() || stat(sourceFolder.c_str(), &info) != 0 ||
-        !S_ISDIR(info.st_mode))
+    for (const Node& node : nodes) {
+        const char* name = node.name.c_str();
+        if (node.kind == Node::Kind::Folder) {
+            // Opened again by name, relative to its parent and without
+            // following links: a folder swapped for a link is refused.
+            FileDescriptor from(openat(sourceFolder, name, kFolderFlags));
+            if (!IsA(from.Get(), S_IFDIR))
+                return POD_COPY_INCOMPLETE;
+            if (mkdirat(targetFolder, name, 0777) != 0)
+                return POD_COPY_FAILED;
+            FileDescriptor to(openat(targetFolder, name, kFolderFlags));
+            if (!to.IsOpen())
+                return POD_COPY_FAILED;
+            path.push_back(node.name);
+            const int result = CopyTree(device, path, from.Get(), to.Get(), node.children);
+            path.pop_back();
+            if (result != POD_COPY_OK)
+                return result;
+            continue;
+        }
+        FileDescriptor in;
+        if (node.kind == Node::Kind::File) {
+            in = FileDescriptor(openat(sourceFolder, name, kSourceFileFlags));
+        } else {
+            path.push_back(node.name);
+            in = FileDescriptor(device.Open(path, ConfinedOpen::Want::File));
+            path.pop_back();
+        }
+        if (!IsA(in.Get(), S_IFREG))
+            return POD_COPY_INCOMPLETE;
+        FileDescriptor out(openat(targetFolder, name, kTargetFileFlags, 0666));
+        if (!out.IsOpen())
+            return POD_COPY_FAILED;
+        int result = CopyBytes(in.Get(), out.Get());
+        if (!out.Close() && result == POD_COPY_OK)
+            result = POD_COPY_FAILED;
+        if (result != POD_COPY_OK)
+            return result;
+    }
+    return POD_COPY_OK;
+}
+
+int LocalCopier::CopyFolder(const DevicePathResolver& device, const std::vector<std::string>& folderPath,
+                            int sourceFolder, const std::string& targetFolder)
+{
+    if (targetFolder.empty() || !IsA(sourceFolder, S_IFDIR))
         return POD_COPY_FAILED;
-    std::vector<Entry> entries;
-    if (!Plan(resolver, sourceFolder, std::string(), 0, &entries))
-        return POD_COPY_FAILED;
+    std::vector<std::string> path = folderPath;
+    std::vector<Node> nodes;
+    const int planned = Plan(device, path, sourceFolder, 0, &nodes);
+    if (planned != POD_COPY_OK)
+        return planned;
     total_ = 0;
     done_ = 0;
     reported_ = false;
-    for (const Entry& entry : entries)
-        total_ += entry.size;
+    std::vector<const std::vector<Node>*> pending{&nodes};
+    while (!pending.empty()) {
+        const std::vector<Node>* level = pending.back();
+        pending.pop_back();
+        for (const Node& node : *level) {
+            total_ += node.size;
+            pending.push_back(&node.children);
+        }
+    }
 
-    const std::string temporary = TemporaryNameBeside(targetFolder);
+    const std::string temporary = TemporaryName::Beside(targetFolder);
     if (mkdir(temporary.c_str(), 0777) != 0)
         return POD_COPY_FAILED;
-    int result = POD_COPY_OK;
-    for (const Entry& entry : entries) {
-        const std::string target = temporary + "/" + entry.relative;
-        if (entry.folder) {
-            if (mkdir(target.c_str(), 0777) != 0)
-                result = POD_COPY_FAILED;
-        } else {
-            std::uint64_t size = 0;
-            FileDescriptor in(OpenRegularFile(entry.source, &size));
-            FileDescriptor out(in.Get() < 0 ? -1 : CreateFileExclusive(target));
-            if (out.Get() < 0)
-                result = POD_COPY_FAILED;
-            else
-                result = CopyBytes(in.Get(), out.Get());
-            if (!out.Close() && result == POD_COPY_OK)
-                result = POD_COPY_FAILED;
-        }
-        if (result != POD_COPY_OK)
-            break;
-    }
+    FileDescriptor target(open(temporary.c_str(), kFolderFlags));
+    int result = target.IsOpen() ? CopyTree(device, path, sourceFolder, target.Get(), nodes) : POD_COPY_FAILED;
+    target.Close();
     if (result == POD_COPY_OK && !reported_ && !Report())
         result = POD_COPY_ABANDONED;
     // rename() replaces only an empty folder, so an existing tree is never lost.

@@ -7,6 +7,11 @@
 // callback answered -2) leaves nothing at the target and removes everything
 // it wrote. The progress callback hears (total, done) in bytes after every
 // 256 KiB and at the end.
+//
+// Device files are read through descriptors: a folder's entries are opened
+// relative to the open folder and without following links, so an entry
+// swapped for a link (or a folder for a link) after the listing is refused
+// rather than read.
 
 #include "devicekit/devicekit.h"
 #include "device_path_resolver.h"
@@ -20,29 +25,41 @@ namespace devicekit {
 class LocalCopier {
 public:
     static constexpr std::uint64_t kChunkBytes = 256u * 1024u;
+    // Folders nested deeper than this below the copied one are not copied
+    // (a guard, not a format rule): the copy fails as incomplete.
+    static constexpr size_t kMaxDepth = 128;
 
     explicit LocalCopier(PodProgressCallback progress) : progress_(progress) {}
 
-    // source: a canonical path that the resolver accepted. POD_COPY_* result.
-    int CopyFile(const std::string& source, const std::string& target);
-    // Copies the tree below sourceFolder into targetFolder, which must not
-    // exist yet (or be an empty folder). Links are followed only to files
-    // inside the device; other links and anything that is neither a file nor
-    // a folder are skipped.
-    int CopyFolder(const DevicePathResolver& resolver, const std::string& sourceFolder,
+    // source: an open regular file of the device. POD_COPY_* result.
+    int CopyFile(int source, const std::string& target);
+    // Copies the tree below the device folder open at sourceFolder, whose
+    // device path has the components folderPath, into targetFolder, which
+    // must not exist yet (or be an empty folder). Links to files inside the
+    // device are copied as those files; other links and anything that is
+    // neither a file nor a folder are skipped. A tree that cannot be read
+    // completely (an unreadable folder, nesting beyond kMaxDepth, a name that
+    // is not UTF-8, an entry that changed during the copy) gives
+    // POD_COPY_INCOMPLETE and nothing at the target.
+    int CopyFolder(const DevicePathResolver& device, const std::vector<std::string>& folderPath, int sourceFolder,
                    const std::string& targetFolder);
 
 private:
-    struct Entry {
-        std::string relative; // below the copied folder, "/"-separated
-        std::string source;   // local path of the device item
-        bool folder = false;
+    // One entry of the tree, as planned before anything is written.
+    struct Node {
+        enum class Kind { File, Folder, LinkedFile };
+        std::string name;
+        Kind kind = Kind::File;
         std::uint64_t size = 0;
+        std::vector<Node> children; // a folder's entries, in name order
     };
 
-    // Lists the tree below folder, folders before their contents.
-    bool Plan(const DevicePathResolver& resolver, const std::string& folder, const std::string& relative,
-              size_t depth, std::vector<Entry>* entries);
+    // Lists the tree below the open folder; POD_COPY_OK or POD_COPY_INCOMPLETE.
+    int Plan(const DevicePathResolver& device, std::vector<std::string>& path, int folder, size_t depth,
+             std::vector<Node>* nodes);
+    // Copies the planned entries of one folder into an open target folder.
+    int CopyTree(const DevicePathResolver& device, std::vector<std::string>& path, int sourceFolder,
+                 int targetFolder, const std::vector<Node>& nodes);
     // Copies one open file into an open target; POD_COPY_* result.
     int CopyBytes(int in, int out);
     // False when the caller asked to abandon.

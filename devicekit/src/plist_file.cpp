@@ -1,5 +1,6 @@
 #include "plist_file.h"
 
+#include "confined_open.h"
 #include "plist_depth_guard.h"
 
 #include <fcntl.h>
@@ -13,10 +14,12 @@ namespace devicekit {
 
 namespace {
 
-// Reads a whole regular file; false for anything else (a FIFO must not block us).
+// Reads a whole regular file; false for anything else (a FIFO must not block
+// us), and for a path with a link on the way: the device folder's own files
+// are never read through a link that could lead out of it.
 bool ReadWholeFile(const std::string& path, std::vector<char>* bytes)
 {
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    const int fd = ConfinedOpen::WithoutLinks(path, ConfinedOpen::Want::File);
     if (fd < 0)
         return false;
     struct stat info {};

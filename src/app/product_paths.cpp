@@ -20,12 +20,6 @@ wxMutex& ExecutablePathMutex()
     return mutex;
 }
 
-wxString ForwardSlashes(wxString path)
-{
-    path.Replace("\\", "/");
-    return path;
-}
-
 // Makes one folder level if it is missing; failure shows up later, where the
 // folder is used.
 void EnsureFolder(const wxString& folder)
@@ -55,6 +49,19 @@ wxString DocumentsBaseFolder()
 }
 
 } // namespace
+
+wxString ForwardSlashes(const wxString& path)
+{
+#ifdef __WINDOWS__
+    wxString forward = path;
+    forward.Replace("\\", "/");
+    return forward;
+#else
+    // A backslash is an ordinary character of names here: a folder named
+    // a\b must stay that folder.
+    return path;
+#endif
+}
 
 wxString GetMakerName()
 {
@@ -109,7 +116,10 @@ wxString GetExecutablePath()
 
 wxString ExecutableDirFromProgramPath(const wxString& programPath)
 {
-    const wxString path = ForwardSlashes(programPath);
+    // Both separators, whatever the platform: the derivation is checked with
+    // program paths of every platform.
+    wxString path = programPath;
+    path.Replace("\\", "/");
     const int slash = path.Find('/', true);
     return slash == wxNOT_FOUND ? wxString() : path.Left(slash);
 }

@@ -40,5 +40,11 @@ wxString GetLanguageFilePath();
 // page template, the six catalogues) that are not there, as relative paths.
 std::vector<wxString> FindMissingInstallFiles(const wxString& installDir);
 
+// A path with the platform's separators turned into the forward slashes the
+// program uses inside. Only where the backslash separates folders (Windows)
+// is it converted; elsewhere it is an ordinary character of a name and the
+// path is returned as it is.
+wxString ForwardSlashes(const wxString& path);
+
 // Opens a folder in the platform's file browser without waiting for it.
 void OpenFolderInExplorer(const wxString& path);

@@ -47,8 +47,12 @@ void MakeValidFileName(wxString& text)
 
 wxString JoinPath(const wxString& folder, const wxString& name)
 {
-    if (folder.EndsWith("/") || folder.EndsWith("\\"))
+    if (folder.EndsWith("/"))
         return folder + name;
+#ifdef __WINDOWS__
+    if (folder.EndsWith("\\"))
+        return folder + name;
+#endif
     return folder + wxFileName::GetPathSeparator() + name;
 }
 

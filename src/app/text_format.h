@@ -11,7 +11,9 @@ wxString FormatDuration(std::uint64_t milliseconds);  // "1:2:5"
 // Replaces each of \ / : * ? " < > | by '_' in place; the length stays the same.
 void MakeValidFileName(wxString& text);
 
-// folder + name, with exactly one separator unless the folder already ends in one.
+// folder + name, with exactly one separator unless the folder already ends in
+// one. A trailing backslash counts as a separator only where it is one
+// (Windows); elsewhere it is the last character of the folder's name.
 wxString JoinPath(const wxString& folder, const wxString& name);
 
 // UTF-8 from a device or content library to text; null or empty gives "".

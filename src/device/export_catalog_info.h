@@ -3,7 +3,7 @@
 // the progress callback reports. The export command fills it; from the start
 // of the export thread the thread owns it, and destroying it destroys every
 // item. currentItem, itemTotal and currentName are written and read only by
-// the export thread.
+// the export thread; so is each item's result until the export has ended.
 
 #include <memory>
 #include <vector>
@@ -22,6 +22,8 @@ public:
     virtual ~ExportCatalogInfo() = default;
 
     void AddItem(const wxString& devicePath, const wxString& name);
+    // Items that were tried and left no file (IsExportFailure of their result).
+    int FailedItemCount() const;
 
     wxString destination;  // folder, forward slashes
     std::vector<std::unique_ptr<ExportItemInfo>> items;

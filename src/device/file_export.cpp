@@ -1,5 +1,6 @@
 #include "device/file_export.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <limits>
@@ -8,6 +9,7 @@
 #include <devicekit/devicekit.h>
 #include <wx/intl.h>
 
+#include "app/product_paths.h"
 #include "app/text_format.h"
 #include "app/trace.h"
 #include "content/shown_text.h"
@@ -15,6 +17,7 @@
 #include "device/device_table.h"
 #include "device/export_catalog_info.h"
 #include "device/export_progress_sink.h"
+#include "device/export_work_folder.h"
 #include "device/sync_objects.h"
 
 std::atomic<ExportCatalogInfo*> currentExportRequest{nullptr};
@@ -23,9 +26,16 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Leaves room for "(n)", the extension and the copy's temporary name within
-// the 255 bytes most file systems allow for one name.
+// Most file systems allow 255 bytes for one name; a stem leaves room in it
+// for "(n)" (up to ten digits) and the extension.
+constexpr size_t kMaxNameBytes = 255;
+constexpr size_t kNumberBytes = 12;
 constexpr size_t kMaxStemBytes = 200;
+
+// Names of the pieces an item is made of inside the export's work folder.
+constexpr const char* kWorkingFile = "file";
+constexpr const char* kWorkingTree = "tree";
+constexpr const char* kWorkingArchive = "packed";
 
 fs::path ToPath(const wxString& path)
 {
@@ -39,12 +49,6 @@ bool SomethingExistsAt(const wxString& path)
     return fs::exists(fs::symlink_status(ToPath(path), error));
 }
 
-bool IsRealFolder(const wxString& path)
-{
-    std::error_code error;
-    return fs::is_directory(fs::symlink_status(ToPath(path), error));
-}
-
 wxString FileNamePart(const wxString& devicePath)
 {
     const size_t separator = devicePath.find_last_of("/\\");
@@ -55,6 +59,14 @@ size_t Utf8Length(wxUniChar character)
 {
     const wxUint32 code = character.GetValue();
     return code < 0x80 ? 1 : code < 0x800 ? 2 : code < 0x10000 ? 3 : 4;
+}
+
+size_t Utf8LengthOf(const wxString& text)
+{
+    size_t bytes = 0;
+    for (size_t i = 0; i < text.length(); ++i)
+        bytes += Utf8Length(text[i]);
+    return bytes;
 }
 
 void CutToUtf8Length(wxString& text, size_t maxBytes)
@@ -90,56 +102,110 @@ PodDevice* CurrentDevice(wxString& deviceId)
     return slot->device;
 }
 
-// What became of one item: written, stopped by the user, or failed with the
-// errno the failing call left (0 when it left none).
-struct ItemResult {
-    enum { kWritten, kStopped, kFailed } state;
-    int error;
+// How one item ended, with the errno of the call that failed (0 when it left
+// none), taken at once: the clean-up after a failure may change errno.
+struct ItemOutcome {
+    ExportItemResult result;
+    int error = 0;
 };
 
-// The result of one of the device library's copies.
-ItemResult CopyResult(int copied, int error)
+ItemOutcome Ended(ExportItemResult result)
 {
-    if (copied == POD_COPY_OK)
-        return {ItemResult::kWritten, 0};
-    // The library abandons a copy only when our callback asked it to.
-    if (copied == POD_COPY_ABANDONED && exportStopFlag.load())
-        return {ItemResult::kStopped, 0};
-    return {ItemResult::kFailed, error};
+    return {result, result == ExportItemResult::Exported ? 0 : errno};
 }
 
-// A folder item (an unpacked book) is copied into a folder of our own beside
-// the target, packed into one file that replaces any earlier one, and the
-// folder removed again.
-ItemResult ExportFolderItem(PodDevice* device, const char* devicePath, const wxString& target)
+// Call with errno cleared before the copy.
+ItemOutcome ResultOfCopy(int copied)
 {
-    const wxString temporary = FreeExportTarget(target, ".dir");
-    errno = 0;
-    const int copied = device->CopyFolderToLocal(device, devicePath, temporary.utf8_str(), &DoExportFileCallback);
-    const ItemResult copy = CopyResult(copied, errno);
-    // Only a complete copy left a folder, and only then is it ours to remove.
-    if (copy.state != ItemResult::kWritten)
-        return copy;
-    if (!IsRealFolder(temporary))
-        return {ItemResult::kFailed, 0};
-    // The packed file, too, appears only when complete.
-    errno = 0;
-    const bool packed = PackFolder(temporary.utf8_str(), target.utf8_str()) == 0;
-    const int packError = errno;
-    std::error_code ignored;
-    fs::remove_all(ToPath(temporary), ignored);
-    return packed ? ItemResult{ItemResult::kWritten, 0} : ItemResult{ItemResult::kFailed, packError};
+    switch (copied) {
+    case POD_COPY_OK: return Ended(ExportItemResult::Exported);
+    case POD_COPY_ABANDONED: return Ended(ExportItemResult::Stopped);
+    case POD_COPY_INCOMPLETE: return Ended(ExportItemResult::Incomplete);
+    default: return Ended(ExportItemResult::CopyFailed);
+    }
 }
 
-ItemResult ExportFileItem(PodDevice* device, const char* devicePath, const wxString& base, const wxString& extension)
+// A folder item (an unpacked book) is copied into the work folder, packed
+// there into one file, and only that finished file moves into the
+// destination, under a free name like every other item.
+ItemOutcome ExportFolderItem(PodDevice* device, const char* devicePath, const ExportWorkFolder& work,
+                             const wxString& base, const wxString& extension)
 {
-    const wxString target = FreeExportTarget(base, extension);
+    const wxString tree = work.PathOf(kWorkingTree);
+    errno = 0;
+    const ItemOutcome copied =
+        ResultOfCopy(device->CopyFolderToLocal(device, devicePath, tree.utf8_str(), &DoExportFileCallback));
+    if (copied.result != ExportItemResult::Exported)
+        return copied;  // the library left nothing behind
+    errno = 0;
+    ItemOutcome outcome = Ended(ExportItemResult::WriteFailed);
+    if (PackFolder(tree.utf8_str(), work.PathOf(kWorkingArchive).utf8_str()) == 0) {
+        errno = 0;
+        if (work.MoveOut(kWorkingArchive, base, extension))
+            outcome = Ended(ExportItemResult::Exported);
+        else
+            outcome = Ended(ExportItemResult::WriteFailed);
+    } else {
+        outcome = Ended(ExportItemResult::WriteFailed);
+    }
+    work.Discard(kWorkingTree);
+    if (outcome.result != ExportItemResult::Exported)
+        work.Discard(kWorkingArchive);
+    return outcome;
+}
+
+ItemOutcome ExportFileItem(PodDevice* device, const char* devicePath, const ExportWorkFolder& work,
+                           const wxString& base, const wxString& extension)
+{
     TraceLine("ExportFile begin");
     errno = 0;
-    const int copied = device->CopyFileToLocal(device, devicePath, target.utf8_str(), &DoExportFileCallback);
-    const int error = errno;
+    const ItemOutcome copied = ResultOfCopy(
+        device->CopyFileToLocal(device, devicePath, work.PathOf(kWorkingFile).utf8_str(), &DoExportFileCallback));
     TraceLine("ExportFile end");
-    return CopyResult(copied, error);
+    if (copied.result != ExportItemResult::Exported)
+        return copied;
+    errno = 0;
+    if (work.MoveOut(kWorkingFile, base, extension))
+        return Ended(ExportItemResult::Exported);
+    const ItemOutcome failed = Ended(ExportItemResult::WriteFailed);
+    work.Discard(kWorkingFile);
+    return failed;
+}
+
+// Why a failed item failed, for the user: items the device library could not
+// copy or the destination could not take are looked at again at both ends.
+ExportFailure ReasonOfFailedItem(const ItemOutcome& outcome, int folderError, bool deviceListed)
+{
+    switch (outcome.result) {
+    case ExportItemResult::CopyFailed:
+    case ExportItemResult::WriteFailed:
+        return DiagnoseCopyFailure(outcome.error, folderError, deviceListed);
+    default:
+        // A folder part of which cannot be read, a path or a name the
+        // computer cannot take: none of the named reasons.
+        return deviceListed ? ExportFailure::kOther : ExportFailure::kDeviceDisconnected;
+    }
+}
+
+ItemOutcome ExportItem(PodDevice* device, const ExportWorkFolder& work, const wxString& destination,
+                       const ExportItemInfo& item)
+{
+    // A path that was not UTF-8 in the list arrives empty.
+    if (item.devicePath.empty())
+        return {ExportItemResult::NoDevicePath};
+    if (device == nullptr)
+        return {ExportItemResult::CopyFailed};
+    const wxString stem = ExportFileStem(item.name, item.devicePath);
+    if (stem.empty())
+        return {ExportItemResult::NameTooLong};
+    if (!work.IsReady())
+        return {ExportItemResult::WriteFailed, work.Error()};
+    const wxString base = ForwardSlashes(JoinPath(destination, stem));
+    const wxString extension = ExportExtension(item.devicePath);
+    const wxScopedCharBuffer devicePath = item.devicePath.utf8_str();
+    if (device->IsFolder(device, devicePath) != 0)
+        return ExportFolderItem(device, devicePath, work, base, extension);
+    return ExportFileItem(device, devicePath, work, base, extension);
 }
 
 } // namespace
@@ -186,7 +252,10 @@ wxString ExportFileStem(const wxString& name, const wxString& devicePath)
         if (stem.empty())
             stem = "_";
     }
-    CutToUtf8Length(stem, kMaxStemBytes);
+    const size_t extensionBytes = Utf8LengthOf(ExportExtension(devicePath));
+    if (extensionBytes + kNumberBytes >= kMaxNameBytes)
+        return wxString();
+    CutToUtf8Length(stem, std::min(kMaxStemBytes, kMaxNameBytes - kNumberBytes - extensionBytes));
     return stem;
 }
 
@@ -204,36 +273,34 @@ ExportTally ExportDeviceFiles(ExportCatalogInfo& request)
     wxString deviceId;
     PodDevice* device = CurrentDevice(deviceId);
     ExportTally tally;
+    if (request.items.empty())
+        return tally;
+    // What an export that was killed left in this destination goes first.
+    ExportWorkFolder::RemoveLeftovers(request.destination);
+    const ExportWorkFolder work(request.destination);
 
     for (size_t i = 0; i < request.items.size(); ++i) {
         request.currentItem = static_cast<int>(i) + 1;
         if (exportStopFlag.load())
             break;
-        const ExportItemInfo* item = request.items[i].get();
+        ExportItemInfo* item = request.items[i].get();
         if (item == nullptr) {
             tally.CountFailed(ExportFailure::kOther, wxString());
             continue;
         }
         if (device == nullptr) {
+            item->result = ExportItemResult::CopyFailed;
             tally.CountFailed(ExportFailure::kDeviceDisconnected, item->name);
             continue;
         }
-
-        wxString base = JoinPath(request.destination, ExportFileStem(item->name, item->devicePath));
-        base.Replace("\\", "/");
-        const wxString extension = ExportExtension(item->devicePath);
         request.currentName = ShownText(item->name);  // only shown, in the progress text
-
-        const wxScopedCharBuffer devicePath = item->devicePath.utf8_str();
-        const ItemResult result = device->IsFolder(device, devicePath) != 0
-                                      ? ExportFolderItem(device, devicePath, base + extension)
-                                      : ExportFileItem(device, devicePath, base, extension);
-        if (result.state == ItemResult::kWritten) {
+        const ItemOutcome outcome = ExportItem(device, work, request.destination, *item);
+        item->result = outcome.result;
+        if (outcome.result == ExportItemResult::Exported) {
             tally.CountWritten();
-        } else if (result.state == ItemResult::kFailed) {
+        } else if (IsExportFailure(outcome.result)) {
             const bool listed = IsDeviceListed(deviceId);
-            tally.CountFailed(DiagnoseCopyFailure(result.error, ProbeExportFolder(request.destination), listed),
-                              item->name);
+            tally.CountFailed(ReasonOfFailedItem(outcome, ProbeExportFolder(request.destination), listed), item->name);
             // Nothing more can be read from a device that is gone.
             if (!listed)
                 device = nullptr;

@@ -26,9 +26,11 @@ int DoExportFileCallback(std::uint64_t total, std::uint64_t done);
 wxString ExportExtension(const wxString& devicePath);
 
 // The name an item is written under, without extension: its name made a
-// valid file name and cut to a length every file system takes. An empty name
+// valid file name and cut so that, with "(n)" and the extension of
+// devicePath, it fits the 255 bytes every file system takes. An empty name
 // takes the file name of the device path; a name of dots only (which would
-// mean the folder itself or its parent) has its dots replaced.
+// mean the folder itself or its parent) has its dots replaced. Empty when the
+// extension alone leaves no room for a name.
 wxString ExportFileStem(const wxString& name, const wxString& devicePath);
 
 // base + extension, or base + "(n)" + extension with the smallest n from 1 up
@@ -36,7 +38,11 @@ wxString ExportFileStem(const wxString& name, const wxString& devicePath);
 wxString FreeExportTarget(const wxString& base, const wxString& extension);
 
 // Exports every item of the request in order on the calling thread, until
-// exportStopFlag is set, and counts what it wrote and what failed (the item
-// being copied when the stop came is neither). Does not touch the flag or
-// send the completion event.
+// exportStopFlag is set, leaves each item's result in it, and counts what it
+// wrote and what failed (the item being copied when the stop came is
+// neither). Every item is made in a hidden work folder inside the destination
+// and moves out under a free name only when complete: nothing that was in the
+// destination is replaced, and nothing half-made is ever visible there. First
+// removes the work folders that killed exports left in the destination. Does
+// not touch the flag or send the completion event.
 ExportTally ExportDeviceFiles(ExportCatalogInfo& request);

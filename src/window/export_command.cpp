@@ -8,6 +8,7 @@
 #include <wx/treectrl.h>
 
 #include "app/app_registry.h"
+#include "app/product_paths.h"
 #include "device/do_export_device_file.h"
 #include "device/export_catalog_info.h"
 #include "device/export_tally.h"
@@ -38,12 +39,6 @@ ExportFolderChooser& FolderChooser()
 {
     static ExportFolderChooser chooser = AskFolderOnScreen;
     return chooser;
-}
-
-wxString ForwardSlashes(wxString path)
-{
-    path.Replace("\\", "/");
-    return path;
 }
 
 // The list of the shown sub-view, or null (icon views and the message display

@@ -47,6 +47,16 @@ TEST(ProductPaths, ExecutableAndInstallFolderFromProgramPath)
     }
 }
 
+TEST(ProductPaths, ForwardSlashesOnlyWhereBackslashesSeparate)
+{
+    EXPECT_EQ(ForwardSlashes("/home/anna/Music"), "/home/anna/Music");
+#ifdef __WINDOWS__
+    EXPECT_EQ(ForwardSlashes("C:\\Users\\anna"), "C:/Users/anna");
+#else
+    EXPECT_EQ(ForwardSlashes("/home/anna/out\\side"), "/home/anna/out\\side");
+#endif
+}
+
 TEST(ProductPaths, InstallationFilesComeFromTheStagedTree)
 {
     EXPECT_EQ(GetInstallDir(), HANDOVER_STAGE_DIR);

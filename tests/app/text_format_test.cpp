@@ -56,8 +56,13 @@ TEST(MakeValidFileName, ReplacesTheNineReservedCharactersOnly)
 TEST(JoinPath, InsertsExactlyOneSeparator)
 {
     EXPECT_EQ(JoinPath("/tmp/out/", "a.mp3"), "/tmp/out/a.mp3");
-    EXPECT_EQ(JoinPath("C:\\out\\", "a.mp3"), "C:\\out\\a.mp3");
     EXPECT_EQ(JoinPath("/tmp/out", "a.mp3"), "/tmp/out/a.mp3");
+#ifdef __WINDOWS__
+    EXPECT_EQ(JoinPath("C:\\out\\", "a.mp3"), "C:\\out\\a.mp3");
+#else
+    // Here a backslash is part of the folder's name, not a separator.
+    EXPECT_EQ(JoinPath("/tmp/out\\", "a.mp3"), "/tmp/out\\/a.mp3");
+#endif
 }
 
 TEST(Utf8Conversion, NullEmptyAndInvalidInput)

@@ -2,7 +2,13 @@
 
 #include "support/temp_home.h"
 
+#include <linux/capability.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
 #include <cstdlib>
+#include <filesystem>
+#include <thread>
 
 std::string DemoDeviceFolder(const char* name)
 {
@@ -96,4 +102,35 @@ PodDevice* DeviceKitTest::Open(const std::string& folder, std::string* id)
     if (id)
         *id = value;
     return device;
+}
+
+bool RunWithoutReadingLockedFolders(const std::function<void()>& work)
+{
+    bool ran = false;
+    std::thread thread([&] {
+        if (geteuid() == 0) {
+            // Capabilities belong to each thread, so only this one loses them.
+            __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+            __user_cap_data_struct data[2] = {};
+            if (syscall(SYS_capget, &header, data) != 0)
+                return;
+            for (int capability : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH})
+                data[capability / 32].effective &= ~(1u << (capability % 32));
+            if (syscall(SYS_capset, &header, data) != 0)
+                return;
+        }
+        work();
+        ran = true;
+    });
+    thread.join();
+    return ran;
+}
+
+void WriteNestedFolders(const std::string& folder, size_t levels)
+{
+    std::string path = folder;
+    for (size_t i = 0; i < levels; ++i)
+        path += "/d";
+    std::filesystem::create_directories(path);
+    WriteTextFile(path + "/deep.txt", "deep");
 }

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -49,3 +50,11 @@ protected:
 private:
     std::vector<PodDevice*> opened_;
 };
+
+// Runs work on a thread of its own that, like any user, cannot read a folder
+// whose mode denies it: root gives up the two capabilities that let it read
+// every folder, for that thread only. False (work not run) when root cannot.
+bool RunWithoutReadingLockedFolders(const std::function<void()>& work);
+
+// Nests `levels` folders named "d" below folder and puts a file in the last.
+void WriteNestedFolders(const std::string& folder, size_t levels);

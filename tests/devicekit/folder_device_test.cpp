@@ -6,6 +6,7 @@
 
 #include <sys/stat.h>
 
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <regex>
@@ -283,4 +284,98 @@ TEST_F(DeviceKitTest, DemoIPadHasFewerCategoriesAndTheLockedPhoneItsOwnType)
     // The folder's own keys stay inside the library.
     EXPECT_EQ(plist_dict_get_item(lockedInfo.get(), "ConnectionType"), nullptr);
     EXPECT_EQ(plist_dict_get_item(lockedInfo.get(), "InitializeResult"), nullptr);
+}
+
+namespace {
+
+// A whole device whose every text says "Outside" and whose files/ holds
+// secret.txt: nothing of it may show through a device that links to it.
+void WriteOutsideDevice(const std::string& folder)
+{
+    WriteTextFile(folder + "/device.plist",
+                  XmlPlist("<dict><key>DeviceName</key><string>Outside</string>"
+                           "<key>InitializeResult</key><integer>4</integer></dict>"));
+    WriteTextFile(folder + "/lists/music.plist",
+                  XmlPlist("<dict><key>item</key><array><dict><key>title</key><string>Outside</string>"
+                           "<key>path</key><string>/secret.txt</string></dict></array></dict>"));
+    WriteTextFile(folder + "/records/contacts.plist",
+                  XmlPlist("<array><dict><key>name</key><string>Outside</string></dict></array>"));
+    WriteTextFile(folder + "/files/secret.txt", "secret");
+}
+
+struct LinkCase {
+    const char* link;   // inside the device folder
+    const char* target; // "@" stands for the outside device's folder
+};
+
+} // namespace
+
+TEST_F(DeviceKitTest, NothingOutsideTheDeviceFolderIsRead)
+{
+    namespace fs = std::filesystem;
+    const std::string outside = MakeTempFolder("outside-device");
+    WriteOutsideDevice(outside);
+    const std::string outsideName = fs::path(outside).filename().string();
+    const LinkCase cases[] = {
+        {"device.plist", "@/device.plist"},
+        {"lists", "@/lists"},
+        {"lists", "../@/lists"},
+        {"lists/music.plist", "@/lists/music.plist"},
+        {"records", "@/records"},
+        {"records/contacts.plist", "../../@/records/contacts.plist"},
+        {"files", "@/files"},
+        {"files", "../@/files"},
+        {"files", "/"},
+    };
+    for (const LinkCase& c : cases) {
+        const std::string device = MakeTempFolder("linked-device");
+        std::string target = c.target;
+        const size_t at = target.find('@');
+        if (at != std::string::npos)
+            target.replace(at, 1, target[0] == '@' ? outside : outsideName);
+        const bool filesLinked = c.link == std::string("files");
+        if (!filesLinked)
+            WriteTextFile(device + "/files/inside.txt", "inside");
+        fs::create_directories(fs::path(device + "/" + c.link).parent_path());
+        fs::create_symlink(target, device + "/" + c.link);
+        const std::string where = std::string(c.link) + " -> " + c.target;
+
+        std::string id;
+        PodDevice* d = Open(device, &id);
+        ASSERT_NE(d, nullptr) << where;
+        PlistHolder info(d->GetDeviceInfo(d));
+        EXPECT_EQ(StringOf(info.get(), "DeviceName"), "<missing>") << where;
+        EXPECT_EQ(d->Initialize(d, MakeTempFolder("work").c_str()), POD_INIT_READY) << where;
+        EXPECT_EQ(d->GetMusic(d, 0, 0), nullptr) << where;
+        int count = -1;
+        EXPECT_EQ(handover_->GetContacts(nullptr, id.c_str(), &count), nullptr) << where;
+        EXPECT_EQ(count, 0) << where;
+        const std::string copy = MakeTempFolder("copy") + "/copy";
+        for (const std::string& path : {std::string("/secret.txt"), outside + "/files/secret.txt"}) {
+            EXPECT_EQ(d->CopyFileToLocal(d, path.c_str(), copy.c_str(), nullptr), POD_COPY_FAILED) << where << path;
+            EXPECT_FALSE(fs::exists(copy)) << where << path;
+        }
+        // What is inside the device still reads as ever.
+        EXPECT_EQ(d->IsFolder(d, "/"), filesLinked ? 0 : 1) << where;
+        EXPECT_EQ(d->CopyFileToLocal(d, "/inside.txt", copy.c_str(), nullptr),
+                  filesLinked ? POD_COPY_FAILED : POD_COPY_OK)
+            << where;
+    }
+
+    // The device folder itself may be named through a link.
+    const std::string named = MakeTempFolder("named") + "/device";
+    fs::create_symlink(outside, named);
+    std::string id;
+    PodDevice* d = Open(named, &id);
+    ASSERT_NE(d, nullptr);
+    PlistHolder info(d->GetDeviceInfo(d));
+    EXPECT_EQ(StringOf(info.get(), "DeviceName"), "Outside");
+    PlistHolder music(d->GetMusic(d, 0, 0));
+    EXPECT_EQ(UintOf(music.get(), "number"), 1u);
+    int count = 0;
+    EXPECT_NE(handover_->GetContacts(nullptr, id.c_str(), &count), nullptr);
+    EXPECT_EQ(count, 1);
+    const std::string copy = MakeTempFolder("copy") + "/copy";
+    EXPECT_EQ(d->CopyFileToLocal(d, "/secret.txt", copy.c_str(), nullptr), POD_COPY_OK);
+    EXPECT_EQ(ReadTextFile(copy), "secret");
 }

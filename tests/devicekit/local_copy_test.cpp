@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 
 namespace fs = std::filesystem;
 
@@ -17,10 +18,13 @@ namespace {
 // The callback has no user data, so the test keeps its state here.
 std::vector<std::pair<std::uint64_t, std::uint64_t>> g_calls;
 size_t g_abandonAtCall = 0; // 1-based; 0 never
+std::function<void()> g_atFirstCall; // runs once, inside the first progress call
 
 int RecordProgress(std::uint64_t total, std::uint64_t done)
 {
     g_calls.push_back({total, done});
+    if (g_calls.size() == 1 && g_atFirstCall)
+        g_atFirstCall();
     return g_calls.size() == g_abandonAtCall ? POD_COPY_ABANDONED : 0;
 }
 
@@ -50,8 +54,10 @@ protected:
         DeviceKitTest::SetUp();
         g_calls.clear();
         g_abandonAtCall = 0;
+        g_atFirstCall = nullptr;
         outside_ = MakeTempFolder("outside");
         WriteTextFile(outside_ + "/secret.txt", "secret");
+        WriteTextFile(outside_ + "/c.txt", "secret c");
         folder_ = MakeTempFolder("device");
         const std::string files = folder_ + "/files";
         WriteTextFile(files + "/Music/song.bin", Pattern(kSongBytes));
@@ -73,6 +79,14 @@ protected:
         ASSERT_NE(device_, nullptr);
         target_ = MakeTempFolder("export");
     }
+
+    void TearDown() override
+    {
+        g_atFirstCall = nullptr;
+        DeviceKitTest::TearDown();
+    }
+
+    std::string Files() const { return folder_ + "/files"; }
 
     int CopyFile(const char* devicePath, const std::string& local, PodProgressCallback progress = RecordProgress)
     {
@@ -191,4 +205,116 @@ TEST_F(LocalCopyTest, ALongTargetNameStillCopies)
     const std::string name = std::string(240, 'n') + ".bin";
     ASSERT_EQ(CopyFile("/Music/song.bin", target_ + "/" + name), POD_COPY_OK);
     EXPECT_EQ(Entries(target_), std::vector<std::string>{name});
+}
+
+struct SwapCase {
+    const char* what;
+    std::function<void(const std::string& folder, const std::string& outside)> swap;
+};
+
+TEST_F(LocalCopyTest, AnEntrySwappedForALinkDuringAFolderCopyIsNotFollowed)
+{
+    const SwapCase cases[] = {
+        {"a file becomes a link out of the device",
+         [](const std::string& folder, const std::string& outside) {
+             fs::remove(folder + "/b.txt");
+             fs::create_symlink(outside + "/secret.txt", folder + "/b.txt");
+         }},
+        {"a folder becomes a link out of the device",
+         [](const std::string& folder, const std::string& outside) {
+             fs::rename(folder + "/sub", folder + "/moved");
+             fs::create_symlink(outside, folder + "/sub");
+         }},
+        {"a file becomes a FIFO",
+         [](const std::string& folder, const std::string&) {
+             fs::remove(folder + "/b.txt");
+             mkfifo((folder + "/b.txt").c_str(), 0600);
+         }},
+    };
+    int number = 0;
+    for (const SwapCase& c : cases) {
+        // Listed first: a.bin is copied in chunks, so the swap happens after
+        // the listing and before b.txt and sub/c.txt are read.
+        const std::string devicePath = "/Swap" + std::to_string(++number);
+        const std::string folder = Files() + devicePath;
+        WriteTextFile(folder + "/a.bin", Pattern(600000));
+        WriteTextFile(folder + "/b.txt", "inside b");
+        WriteTextFile(folder + "/sub/c.txt", "inside c");
+        g_calls.clear();
+        g_atFirstCall = [&] { c.swap(folder, outside_); };
+
+        const std::string tree = target_ + "/tree";
+        EXPECT_EQ(device_->CopyFolderToLocal(device_, devicePath.c_str(), tree.c_str(), RecordProgress),
+                  POD_COPY_INCOMPLETE)
+            << c.what;
+        EXPECT_FALSE(g_calls.empty()) << c.what;
+        EXPECT_TRUE(Entries(target_).empty()) << c.what;
+    }
+}
+
+struct PartialCase {
+    const char* what;
+    std::function<void(const std::string& folder)> make;
+    int result;
+};
+
+TEST_F(LocalCopyTest, AFolderThatCannotBeReadCompletelyIsNotCopiedAtAll)
+{
+    const PartialCase cases[] = {
+        {"a file name that is not UTF-8",
+         [](const std::string& folder) { WriteTextFile(folder + "/bad\xff.txt", "x"); }, POD_COPY_INCOMPLETE},
+        {"a folder name that is not UTF-8",
+         [](const std::string& folder) { WriteTextFile(folder + "/OEBPS\xc3(/x.txt", "x"); }, POD_COPY_INCOMPLETE},
+        {"a link name that is not UTF-8",
+         [](const std::string& folder) { fs::create_symlink("ok.txt", folder + "/link\xed\xa0\x80"); },
+         POD_COPY_INCOMPLETE},
+        {"folders nested 129 levels deep",
+         [](const std::string& folder) { WriteNestedFolders(folder, 129); }, POD_COPY_INCOMPLETE},
+        {"folders nested 128 levels deep", [](const std::string& folder) { WriteNestedFolders(folder, 128); },
+         POD_COPY_OK},
+    };
+    int number = 0;
+    for (const PartialCase& c : cases) {
+        const std::string devicePath = "/Partial" + std::to_string(++number);
+        WriteTextFile(Files() + devicePath + "/ok.txt", "fine");
+        c.make(Files() + devicePath);
+        const std::string tree = target_ + "/tree" + std::to_string(number);
+        EXPECT_EQ(device_->CopyFolderToLocal(device_, devicePath.c_str(), tree.c_str(), RecordProgress), c.result)
+            << c.what;
+        if (c.result == POD_COPY_OK)
+            EXPECT_EQ(ReadTextFile(tree + "/ok.txt"), "fine") << c.what;
+        else
+            EXPECT_FALSE(fs::exists(tree)) << c.what;
+    }
+    // Nothing half-copied is left beside the targets either.
+    EXPECT_EQ(Entries(target_), std::vector<std::string>{"tree5"});
+}
+
+TEST_F(LocalCopyTest, AnUnreadableFolderFailsTheCopy)
+{
+    WriteTextFile(Files() + "/Locked/ok.txt", "fine");
+    WriteTextFile(Files() + "/Locked/inner/x.txt", "x");
+    ASSERT_EQ(chmod((Files() + "/Locked/inner").c_str(), 0), 0);
+    const std::string tree = target_ + "/tree";
+    int result = POD_COPY_OK;
+    const bool ran = RunWithoutReadingLockedFolders(
+        [&] { result = device_->CopyFolderToLocal(device_, "/Locked", tree.c_str(), RecordProgress); });
+    chmod((Files() + "/Locked/inner").c_str(), 0700);
+    if (!ran)
+        GTEST_SKIP() << "root cannot give up reading every folder here";
+    EXPECT_EQ(result, POD_COPY_INCOMPLETE);
+    EXPECT_TRUE(Entries(target_).empty());
+}
+
+TEST_F(LocalCopyTest, DevicePathsThatAreNotUtf8AreRefused)
+{
+    WriteTextFile(Files() + "/Music/caf\xe9.bin", "latin-1 name");
+    fs::create_directories(Files() + "/Books/caf\xe9.epub");
+    for (const char* path : {"/Music/caf\xe9.bin", "/Books/caf\xe9.epub", "/Music/\xc0\xaf"}) {
+        EXPECT_EQ(CopyFile(path, target_ + "/copy"), POD_COPY_FAILED) << path;
+        EXPECT_EQ(device_->IsFolder(device_, path), 0) << path;
+        EXPECT_EQ(device_->CopyFolderToLocal(device_, path, (target_ + "/tree").c_str(), nullptr), POD_COPY_FAILED)
+            << path;
+    }
+    EXPECT_TRUE(Entries(target_).empty());
 }

@@ -6,7 +6,11 @@
 
 #include <zip.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
+#include <iostream>
+#include <set>
 
 namespace fs = std::filesystem;
 
@@ -111,4 +115,40 @@ TEST_F(DeviceKitTest, PacksAnyFolderAndNothingElse)
     EXPECT_FALSE(fs::exists(work + "/missing.zip"));
     EXPECT_FALSE(fs::exists(work + "/file.zip"));
     EXPECT_FALSE(fs::exists(work + "/null.zip"));
+}
+
+TEST_F(DeviceKitTest, AFolderThatCannotBePackedCompletelyGivesNoArchive)
+{
+    struct Case {
+        const char* what;
+        std::function<void(const std::string& tree)> make;
+    };
+    const Case cases[] = {
+        {"a name that is not UTF-8", [](const std::string& tree) { WriteTextFile(tree + "/OEBPS/\xff.xhtml", "x"); }},
+        {"folders nested 129 levels deep", [](const std::string& tree) { WriteNestedFolders(tree, 129); }},
+        {"an unreadable folder",
+         [](const std::string& tree) {
+             WriteTextFile(tree + "/locked/x.txt", "x");
+             chmod((tree + "/locked").c_str(), 0);
+         }},
+    };
+    for (const Case& c : cases) {
+        const std::string work = MakeTempFolder("pack");
+        const std::string tree = work + "/tree";
+        WriteTextFile(tree + "/mimetype", "application/epub+zip");
+        c.make(tree);
+        int result = 0;
+        const bool ran = RunWithoutReadingLockedFolders(
+            [&] { result = PackFolder(tree.c_str(), (work + "/book.epub").c_str()); });
+        chmod((tree + "/locked").c_str(), 0700);
+        if (!ran) {
+            std::cout << "skipped \"" << c.what << "\": root cannot give up reading every folder here\n";
+            continue;
+        }
+        EXPECT_EQ(result, -1) << c.what;
+        std::set<std::string> left;
+        for (const auto& entry : fs::directory_iterator(work))
+            left.insert(entry.path().filename().string());
+        EXPECT_EQ(left, std::set<std::string>{"tree"}) << c.what;
+    }
 }

@@ -1,11 +1,16 @@
 // File exports run on the export thread from folder devices: names, folders,
 // the completion event, stopping, and what the export counts when items fail.
+#include <sys/file.h>
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <mutex>
 #include <thread>
 #include <utility>
@@ -16,6 +21,8 @@
 #include "device/do_export_device_file.h"
 #include "device/export_handshake.h"
 #include "device/export_progress_state.h"
+#include "device/export_work_folder.h"
+#include "device/file_export.h"
 #include "device/sync_objects.h"
 #include "export_fixture.h"
 #include "support/read_only_folder.h"
@@ -36,6 +43,13 @@ protected:
         device->AddFile("/Books.folder/x", "dotted folder");
         device->AddFile("/Books/x.epub/mimetype", "application/epub+zip");
         device->AddFile("/Books/x.epub/META-INF/container.xml", "<container/>");
+        device->AddFile("/Books/y.epub/mimetype", "application/epub+zip");
+        device->AddFile("/Books/y.epub/OEBPS/y.xhtml", "<html/>");
+        device->AddFile("/Books/broken.epub/mimetype", "application/epub+zip");
+        device->AddFile("/Books/broken.epub/OEBPS/caf\xe9.xhtml", "a name that is not UTF-8");
+        device->AddFile("/Books/big.epub/mimetype", "application/epub+zip");
+        device->AddFile("/Books/big.epub/OEBPS/big.bin", kBigBytes);
+        device->AddFile("/x/Long." + std::string(250, 'e'), "long extension");
         device->AddFile("/big/Big.bin", kBigBytes);
     }
     static void TearDownTestSuite()
@@ -81,6 +95,16 @@ protected:
         EXPECT_EQ(tally.FirstFailedName(), name);
     }
 
+    // Runs the export on this thread, as the export thread would, and keeps
+    // the request so that its results can be looked at.
+    ExportTally ExportHere(ExportCatalogInfo& request)
+    {
+        exportStopFlag.store(false);
+        const ExportTally tally = ExportDeviceFiles(request);
+        exportStopFlag.store(true);
+        return tally;
+    }
+
     std::string Read(const std::string& name) const { return ReadTextFile(destination + "/" + name); }
 
     static TestFolderDevice* device;
@@ -123,19 +147,109 @@ TEST_F(FileExportTest, NamesAreMadeValidAndTakeTheDeviceFileExtension)
     EXPECT_EQ(Read("Dotted folder"), "dotted folder");
 }
 
-TEST_F(FileExportTest, FolderItemIsPackedOverAnOldFileAndItsCopyRemoved)
+TEST_F(FileExportTest, FolderItemsTakeAFreeNameAndReplaceNothing)
 {
-    WriteTextFile(destination + "/Tale.epub", "an old export");
-    // A folder of the user's that happens to carry the copy's name stays untouched.
+    WriteTextFile(destination + "/Tale.epub", "the user's own book");
+    // A folder of the user's that happens to carry a copy's old name stays untouched.
     WriteTextFile(destination + "/Tale.epub.dir/keep.txt", "user data");
-    Export({{"/Books/x.epub", "Tale"}});
+    Export({{"/Books/x.epub", "Tale"}, {"/Books/y.epub", "Tale"}});
 
-    EXPECT_EQ(FolderEntries(destination), (std::set<std::string>{"Tale.epub", "Tale.epub.dir"}));
+    EXPECT_EQ(FolderEntries(destination),
+              (std::set<std::string>{"Tale.epub", "Tale.epub.dir", "Tale(1).epub", "Tale(2).epub"}));
+    EXPECT_EQ(Read("Tale.epub"), "the user's own book");
     EXPECT_EQ(FolderEntries(destination + "/Tale.epub.dir"), (std::set<std::string>{"keep.txt"}));
-    const std::string packed = Read("Tale.epub");
-    ASSERT_GT(packed.size(), 58u);
-    EXPECT_EQ(packed.substr(0, 4), "PK\x03\x04");
-    EXPECT_EQ(packed.substr(30, 28), "mimetypeapplication/epub+zip");  // first entry, stored
+    for (const char* name : {"Tale(1).epub", "Tale(2).epub"}) {
+        const std::string packed = Read(name);
+        ASSERT_GT(packed.size(), 58u) << name;
+        EXPECT_EQ(packed.substr(0, 4), "PK\x03\x04") << name;
+        EXPECT_EQ(packed.substr(30, 28), "mimetypeapplication/epub+zip") << name;  // first entry, stored
+    }
+    EXPECT_NE(Read("Tale(2).epub").find("OEBPS/y.xhtml"), std::string::npos);
+}
+
+TEST_F(FileExportTest, ItemsThatCannotBeExportedFailVisiblyAndLeaveNothing)
+{
+    ExportCatalogInfo request;
+    request.destination = wxString::FromUTF8(destination);
+    request.AddItem("/x/Song.mp3", "Song");
+    request.AddItem("/x/Long." + std::string(250, 'e'), "Long");
+    request.AddItem(wxString::FromUTF8("/x/caf\xe9.mp3"), "Latin-1 path");  // arrives without a path
+    request.AddItem("/x/Gone.mp3", "Gone");
+    request.AddItem("/../outside.mp3", "Outside");
+    request.AddItem("/Books/broken.epub", "Broken");
+    ExportHere(request);
+
+    const ExportItemResult expected[] = {
+        ExportItemResult::Exported,   ExportItemResult::NameTooLong, ExportItemResult::NoDevicePath,
+        ExportItemResult::CopyFailed, ExportItemResult::CopyFailed,  ExportItemResult::Incomplete,
+    };
+    ASSERT_EQ(request.items.size(), std::size(expected));
+    for (size_t i = 0; i < request.items.size(); ++i)
+        EXPECT_EQ(request.items[i]->result, expected[i]) << request.items[i]->name;
+    EXPECT_EQ(request.FailedItemCount(), 5);
+    // Only the one good item is there: no partial book, no working folder.
+    EXPECT_EQ(FolderEntries(destination), (std::set<std::string>{"Song.mp3"}));
+}
+
+TEST_F(FileExportTest, ADestinationThatCannotTakeFilesFailsEveryItem)
+{
+    ExportCatalogInfo request;
+    request.destination = wxString::FromUTF8(destination + "/missing");
+    request.AddItem("/x/Song.mp3", "Song");
+    request.AddItem("/Books/x.epub", "Tale");
+    ExportHere(request);
+    EXPECT_EQ(request.FailedItemCount(), 2);
+    EXPECT_TRUE(FolderEntries(destination).empty());
+}
+
+TEST_F(FileExportTest, ABackslashInTheDestinationIsPartOfItsName)
+{
+    const std::string folder = destination + "/out\\side";
+    std::filesystem::create_directories(folder);
+    std::filesystem::create_directories(destination + "/out");
+    ExportCatalogInfo request;
+    request.destination = wxString::FromUTF8(folder);
+    request.AddItem("/x/Song.mp3", "Song");
+    request.AddItem("/Books/x.epub", "Tale");
+    ExportHere(request);
+
+    EXPECT_EQ(request.FailedItemCount(), 0);
+    EXPECT_EQ(FolderEntries(folder), (std::set<std::string>{"Song.mp3", "Tale.epub"}));
+    EXPECT_TRUE(FolderEntries(destination + "/out").empty());
+}
+
+TEST_F(FileExportTest, WhatAKilledExportLeftIsRemovedAndNothingElse)
+{
+    namespace fs = std::filesystem;
+    const std::string prefix = ExportWorkFolder::kPrefix;
+    // A killed export: its work folder with a half-copied book and half an archive.
+    WriteTextFile(destination + "/" + prefix + "4242-0/tree/OEBPS/a.xhtml", "half");
+    WriteTextFile(destination + "/" + prefix + "4242-0/.packed.4242.1.part", "PK");
+    // An export that still runs holds its folder's lock.
+    const std::string running = destination + "/" + prefix + "4243-7";
+    WriteTextFile(running + "/file", "in progress");
+    const int lock = open(running.c_str(), O_RDONLY | O_DIRECTORY);
+    ASSERT_GE(lock, 0);
+    ASSERT_EQ(flock(lock, LOCK_EX | LOCK_NB), 0);
+    // Names that only look similar, and a link, belong to someone else.
+    const std::string elsewhere = MakeTempFolder("elsewhere");
+    WriteTextFile(elsewhere + "/keep.txt", "keep");
+    fs::create_symlink(elsewhere, destination + "/" + prefix + "4244-0");
+    WriteTextFile(destination + "/" + prefix + "4245-0", "a file");
+    WriteTextFile(destination + "/" + prefix + "x-1/keep.txt", "keep");
+    WriteTextFile(destination + "/" + prefix + "4246-1.old/keep.txt", "keep");
+    WriteTextFile(destination + "/" + prefix.substr(1) + "4247-0/keep.txt", "keep");
+    WriteTextFile(destination + "/Tale.epub.dir/keep.txt", "keep");
+
+    Export({{"/x/Song.mp3", "Song"}});
+    close(lock);
+
+    EXPECT_EQ(FolderEntries(destination),
+              (std::set<std::string>{"Song.mp3", prefix + "4243-7", prefix + "4244-0", prefix + "4245-0",
+                                     prefix + "x-1", prefix + "4246-1.old", prefix.substr(1) + "4247-0",
+                                     "Tale.epub.dir"}));
+    EXPECT_EQ(ReadTextFile(running + "/file"), "in progress");
+    EXPECT_EQ(ReadTextFile(elsewhere + "/keep.txt"), "keep");
 }
 
 TEST_F(FileExportTest, MissingDeviceFilesAreSkipped)
@@ -297,6 +411,27 @@ TEST_F(FileExportTest, StopInsideACopyLeavesNoFileAndStillFinishes)
 
     // The next stop finds the flag set and returns at once.
     StopRunningExport();
+}
+
+TEST_F(FileExportTest, NothingHalfMadeIsVisibleWhileABookIsCopied)
+{
+    WriteTextFile(destination + "/Big.epub", "the user's own book");
+    PausingProgress pausing(&finished);
+    ASSERT_TRUE(LaunchFileExport(Request({{"/Books/big.epub", "Big"}}, &pausing)));
+    ASSERT_TRUE(pausing.WaitUntilReached());
+
+    // What a kill at this moment would leave: the user's file and one hidden
+    // work folder, which the next export removes.
+    const std::set<std::string> during = FolderEntries(destination);
+    EXPECT_EQ(during.size(), 2u);
+    EXPECT_EQ(during.count("Big.epub"), 1u);
+    for (const std::string& name : during)
+        EXPECT_TRUE(name == "Big.epub" || ExportWorkFolder::IsWorkFolderName(name)) << name;
+
+    StopRunningExport();
+    ASSERT_TRUE(finished.WaitForFinished());
+    EXPECT_EQ(FolderEntries(destination), (std::set<std::string>{"Big.epub"}));
+    EXPECT_EQ(Read("Big.epub"), "the user's own book");
 }
 
 TEST(DemoFileExport, MusicPicturesAndAPackedBookLandInTheFolder)

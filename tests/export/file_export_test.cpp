@@ -71,6 +71,25 @@ TEST(ExportNames, LongNamesAreCutOnACharacterBoundary)
     EXPECT_TRUE(name.StartsWith(stem));
 }
 
+TEST(ExportNames, StemLeavesRoomForTheExtensionAndANumber)
+{
+    const wxString name(wxUniChar('n'), 300);
+    const struct {
+        size_t extensionBytes;  // dot included
+        size_t stemBytes;
+    } cases[] = {
+        {4, 200},    // the usual cut
+        {44, 199},   // 255 bytes less "(n)" with ten digits and the extension
+        {242, 1},
+        {243, 0},    // no room: the item cannot be exported
+        {250, 0},
+    };
+    for (const auto& c : cases) {
+        const wxString devicePath = "/x/a." + wxString(wxUniChar('e'), c.extensionBytes - 1);
+        EXPECT_EQ(ExportFileStem(name, devicePath).utf8_string().size(), c.stemBytes) << c.extensionBytes;
+    }
+}
+
 TEST(ExportNames, FreeTargetSkipsFilesFoldersAndLinks)
 {
     const std::string folder = MakeTempFolder("free-target");

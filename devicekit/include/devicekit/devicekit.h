@@ -33,8 +33,9 @@ enum {
 /* Copy results. */
 enum {
     POD_COPY_OK = 0,
-    POD_COPY_FAILED = -1,
-    POD_COPY_ABANDONED = -2
+    POD_COPY_FAILED = -1,    /* nothing to copy at that path, or the target could not be written */
+    POD_COPY_ABANDONED = -2, /* the progress callback asked to stop */
+    POD_COPY_INCOMPLETE = -3 /* part of a folder could not be read; nothing was copied */
 };
 
 /* Progress of a copy: total then done, in bytes. Return 0 to go on, -2 to
@@ -58,7 +59,8 @@ struct PodDevice {
     int (*CopyFileToLocal)(PodDevice* device, const char* devicePath, const char* localPath,
                            PodProgressCallback progress);
     /* Copies a folder tree into localFolder (created; it must not exist yet),
-     * again all or nothing. Returns a POD_COPY_* result. */
+     * again all or nothing: a tree that cannot be read completely gives
+     * POD_COPY_INCOMPLETE. Returns a POD_COPY_* result. */
     int (*CopyFolderToLocal)(PodDevice* device, const char* devicePath, const char* localFolder,
                              PodProgressCallback progress);
 
