@@ -303,3 +303,68 @@ TEST_F(DeviceKitTest, ItemMembersOfTheWrongTypeBecomeEmptyFields)
     EXPECT_EQ(device->CopyFileToLocal(device, "/a.jpg", (MakeTempFolder("out") + "/a.jpg").c_str(), nullptr),
               POD_COPY_FAILED);
 }
+
+TEST_F(DeviceKitTest, NumbersOutsideTheirRangeAreInvalid)
+{
+    // An int result beyond int is a failure, never truncated to a valid one;
+    // a negative size (its two's complement is what libplist keeps) is no size.
+    const struct {
+        const char* initializeResult;
+        int expected;
+    } results[] = {
+        {nullptr, POD_INIT_READY},
+        {"0", POD_INIT_READY},
+        {"4", POD_INIT_LOCKED},
+        {"-4", -4},
+        {"4294967296", -1},     // 2^32, once taken as 0: ready
+        {"4294967300", -1},     // once taken as 4: locked
+        {"-4294967296", -1},
+        {"9223372036854775808", -1},
+        {"2147483647", 2147483647},
+    };
+    for (const auto& r : results) {
+        for (bool binary : {false, true}) {
+            const std::string what = std::string(r.initializeResult ? r.initializeResult : "none") +
+                                     (binary ? " (binary)" : " (xml)");
+            std::string members = "<key>Catacity</key><integer>-1</integer><key>Audio</key><integer>-5</integer>"
+                                  "<key>Video</key><integer>9223372036854775807</integer>"
+                                  "<key>Available</key><integer>1000</integer>";
+            if (r.initializeResult)
+                members += std::string("<key>InitializeResult</key><integer>") + r.initializeResult + "</integer>";
+            members += "<key>ConnectionType</key><string>usb</string>";
+            std::string xml = XmlPlist("<dict>" + members + "</dict>");
+            std::string music = XmlPlist("<dict><key>item</key><array><dict><key>size</key><integer>-2048</integer>"
+                                         "<key>time</key><integer>-1</integer></dict></array></dict>");
+            if (binary) {
+                auto toBinary = [](const std::string& text) {
+                    plist_t node = nullptr;
+                    plist_from_xml(text.data(), static_cast<uint32_t>(text.size()), &node);
+                    char* bytes = nullptr;
+                    uint32_t length = 0;
+                    plist_to_bin(node, &bytes, &length);
+                    std::string result(bytes, length);
+                    plist_to_bin_free(bytes);
+                    plist_free(node);
+                    return result;
+                };
+                xml = toBinary(xml);
+                music = toBinary(music);
+            }
+            const std::string folder = MakeTempFolder("ranges");
+            WriteDeviceFile(folder, "device.plist", xml);
+            WriteDeviceFile(folder, "lists/music.plist", music);
+            PodDevice* device = Open(folder);
+            ASSERT_NE(device, nullptr) << what;
+            EXPECT_EQ(device->Initialize(device, MakeTempFolder("work").c_str()), r.expected) << what;
+            PlistHolder info(device->GetDeviceInfo(device));
+            EXPECT_EQ(UintOf(info.get(), "Catacity"), UINT64_MAX) << what << ": dropped";
+            EXPECT_EQ(UintOf(info.get(), "Audio"), UINT64_MAX) << what << ": dropped";
+            EXPECT_EQ(UintOf(info.get(), "Video"), 9223372036854775807u) << what;
+            EXPECT_EQ(UintOf(info.get(), "Available"), 1000u) << what;
+            PlistHolder list(device->GetMusic(device, 0, 0));
+            plist_t item = plist_array_get_item(ItemsOf(list.get()), 0);
+            EXPECT_EQ(UintOf(item, "size"), 0u) << what;
+            EXPECT_EQ(UintOf(item, "time"), 0u) << what;
+        }
+    }
+}

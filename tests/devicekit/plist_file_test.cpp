@@ -1,9 +1,10 @@
 // Reading property lists within their limits: the XML reader against
 // libplist's own reading, the documents and files it refuses, integers and
-// their ranges.
+// their ranges, and the budget of reshaped lists.
 
 #include "devicekit_fixture.h"
 
+#include "list_budget.h"
 #include "plist_file.h"
 #include "support/temp_home.h"
 
@@ -12,6 +13,8 @@
 #include <dirent.h>
 #include <functional>
 
+using devicekit::ListBudget;
+using devicekit::ListSize;
 using devicekit::PlistFile;
 using devicekit::PlistLimits;
 using devicekit::PlistPtr;
@@ -193,4 +196,36 @@ TEST(PlistFile, IntegersAreReadWithinTheirRange)
     int value = 0;
     EXPECT_EQ(PlistFile::GetInt(none.get(), "n", &value), PlistFile::IntRead::Missing);
     EXPECT_EQ(PlistFile::GetInt(none.get(), "other", &value), PlistFile::IntRead::Missing);
+}
+
+TEST(ListBudget, TakesListsUntilOneOrAllWouldGoOver)
+{
+    const std::uint64_t nodes = ListBudget::kMaxListNodes;
+    const std::uint64_t text = ListBudget::kMaxListTextBytes;
+    const std::uint64_t deviceNodes = ListBudget::kMaxDeviceNodes;
+    const std::uint64_t deviceText = ListBudget::kMaxDeviceTextBytes;
+    const struct {
+        const char* what;
+        std::vector<ListSize> lists;
+        std::vector<bool> taken;
+        const char* lastReason;
+    } cases[] = {
+        {"one list at its limits", {{nodes, text}}, {true}, ""},
+        {"one node too many", {{nodes + 1, 0}}, {false}, "one list may hold"},
+        {"one byte too many", {{0, text + 1}}, {false}, "bytes of text as a list, more than the"},
+        {"the device's nodes", {{nodes, 0}, {deviceNodes - nodes, 0}, {1, 0}}, {true, true, false},
+         "all lists of a device may hold"},
+        {"the device's text", {{0, text}, {0, deviceText - text + 1}, {0, deviceText - text}}, {true, false, true},
+         ""},
+        {"a refused list takes nothing", {{nodes + 1, 0}, {nodes, 0}}, {false, true}, ""},
+    };
+    for (const auto& c : cases) {
+        ListBudget budget;
+        std::string reason;
+        for (size_t i = 0; i < c.lists.size(); ++i) {
+            reason.clear();
+            EXPECT_EQ(budget.Take(c.lists[i], &reason), c.taken[i]) << c.what << " list " << i;
+        }
+        EXPECT_NE(reason.find(c.lastReason), std::string::npos) << c.what << ": " << reason;
+    }
 }
