@@ -214,8 +214,31 @@ XmlPlistReader::XmlPlistReader(const PlistLimits& limits) : limits_(limits)
 
 XmlPlistReader::~XmlPlistReader()
 {
+    for (const Frame& frame : stack_) {
+        for (plist_t element : frame.elements)
+            plist_free(element);
+    }
     if (parser_)
         XML_ParserFree(parser_);
+}
+
+plist_t XmlPlistReader::NewArray(size_t elements)
+{
+    if (elements <= 100) // libplist makes no index for these
+        return plist_new_array();
+    // libplist copies an array's index with the capacity it has, and lets it
+    // grow by that capacity (at most 4096) at a time: an empty copy of an
+    // array that once held 4096 elements grows 4096 at a time. Made once;
+    // copying only reads it.
+    static const PlistPtr widelyGrowing = [] {
+        PlistPtr array(plist_new_array());
+        for (int i = 0; i < 4096; ++i)
+            plist_array_append_item(array.get(), plist_new_bool(0));
+        for (int i = 4095; i >= 0; --i)
+            plist_array_remove_item(array.get(), static_cast<uint32_t>(i));
+        return array;
+    }();
+    return plist_copy(static_cast<plist_t>(widelyGrowing.get()));
 }
 
 bool XmlPlistReader::Feed(const char* data, size_t size, bool last)
@@ -325,14 +348,17 @@ void XmlPlistReader::Start(const char* name)
     }
     if (depth_ >= limits_.maxDepth)
         return Fail("nests arrays and dicts more than " + std::to_string(limits_.maxDepth) + " levels deep");
-    // Attached at once, so the tree owns it even if the document is refused
-    // further on.
-    plist_t node = *element == Element::Dict ? plist_new_dict() : plist_new_array();
-    if (!Attach(node))
+    if (!Count())
         return;
-    ++depth_;
     Frame frame(*element);
-    frame.node = node;
+    if (*element == Element::Dict) {
+        // Placed at once, so the tree owns it even if the document is
+        // refused further on.
+        frame.node = plist_new_dict();
+        if (!Place(frame.node))
+            return;
+    }
+    ++depth_;
     stack_.push_back(std::move(frame));
 }
 
@@ -368,25 +394,29 @@ bool XmlPlistReader::MayStart(Element element)
     return true;
 }
 
-bool XmlPlistReader::Attach(plist_t node)
+bool XmlPlistReader::Count()
 {
-    Frame* parent = stack_.empty() ? nullptr : &stack_.back();
-    const bool inDict = parent && parent->element == Element::Dict;
+    const bool inDict = !stack_.empty() && stack_.back().element == Element::Dict;
     const std::uint64_t cost = inDict ? 2 : 1; // a dict member is a key node and a value node
     if (cost > limits_.maxNodes - nodes_) {
-        plist_free(node);
         Fail("would make more than " + std::to_string(limits_.maxNodes) + " nodes");
         return false;
     }
     nodes_ += cost;
+    return true;
+}
+
+bool XmlPlistReader::Place(plist_t node)
+{
+    Frame* parent = stack_.empty() ? nullptr : &stack_.back();
     if (!parent || parent->element == Element::Plist) {
         root_.reset(node);
         if (parent)
             parent->hasValue = true;
         return true;
     }
-    if (!inDict) {
-        plist_array_append_item(parent->node, node);
+    if (parent->element == Element::Array) {
+        parent->elements.push_back(node);
         return true;
     }
     if (++parent->keys > limits_.maxDictKeys) {
@@ -417,9 +447,15 @@ void XmlPlistReader::End()
             Fail("holds a key without a value");
         --depth_;
         return;
-    case Element::Array:
+    case Element::Array: {
         --depth_;
+        plist_t array = NewArray(frame.elements.size());
+        for (plist_t element : frame.elements)
+            plist_array_append_item(array, element);
+        frame.elements.clear();
+        Place(array);
         return;
+    }
     case Element::Key:
         // MayStart let a key start only inside a dict.
         stack_.back().key = std::move(text_);
@@ -427,7 +463,8 @@ void XmlPlistReader::End()
         text_.clear();
         return;
     default:
-        Attach(LeafValue(frame.element));
+        if (Count())
+            Place(LeafValue(frame.element));
         text_.clear();
         return;
     }

@@ -18,6 +18,13 @@
 // as its two's complement, so the readers of unsigned numbers see it beyond
 // INT64_MAX; one that is not a number at all, or is beyond 64 bits, becomes
 // UINT64_MAX, which they refuse the same way.
+//
+// An array is made when it closes, with all its elements at hand: libplist
+// grows the index of a large array 128 entries at a time, each step a
+// reallocation, so appending a million elements one by one copies the
+// index thousands of times (minutes where reallocation always copies, as
+// under AddressSanitizer). Large arrays start from an index that grows
+// 4096 entries at a time instead.
 
 #include "plist_file.h"
 #include "plist_limits.h"
@@ -55,7 +62,8 @@ private:
     struct Frame {
         explicit Frame(Element opened) : element(opened) {}
         Element element;
-        plist_t node = nullptr;   // dicts and arrays: the node, owned by the tree
+        plist_t node = nullptr;        // dicts: the node, owned by the tree
+        std::vector<plist_t> elements; // arrays: owned here until the array is made
         std::string key;          // dicts: the key waiting for its value
         bool hasKey = false;
         std::size_t keys = 0;     // dicts: keys so far
@@ -76,8 +84,12 @@ private:
     void Text(const char* text, size_t length);
     // Checks that a value (or key) may start here.
     bool MayStart(Element element);
-    // Counts a node (and its key when its parent is a dict) and attaches it.
-    bool Attach(plist_t node);
+    // Counts a node that will be placed in the open container (and its key
+    // when that is a dict); false when that goes over the limit.
+    bool Count();
+    // Places a counted node in the open container (or as the root).
+    bool Place(plist_t node);
+    static plist_t NewArray(size_t elements);
     plist_t LeafValue(Element element);
     void Fail(const std::string& problem);
 
