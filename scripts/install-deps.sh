@@ -12,4 +12,5 @@ $SUDO apt-get install -y --no-install-recommends \
   gettext libgtest-dev wx3.2-i18n \
   librsvg2-bin desktop-file-utils \
   xvfb xauth x11-utils imagemagick xdg-utils \
-  fonts-dejavu-core fonts-noto-cjk
+  fonts-dejavu-core fonts-noto-cjk \
+  clang libclang-rt-dev

@@ -1,6 +1,7 @@
 #include "folder_device.h"
 
 #include "file_descriptor.h"
+#include "library_log.h"
 #include "list_shapes.h"
 #include "local_copier.h"
 
@@ -31,6 +32,29 @@ const char* ListFileName(FolderDevice::List list)
 FolderDevice::FolderDevice(const std::string& folder)
     : folder_(folder), files_(folder)
 {
+    // Read once: a large device.plist read again for every entry made one
+    // detection of several devices read each of them dozens of times.
+    const std::string path = folder_ + "/" + kInfoFile;
+    PlistPtr source = PlistFile::Read(path);
+    info_ = Reshape(path, source.get(), ListShapes::Shape::DeviceInfo);
+    if (!info_)
+        info_ = ListShapes::Build(ListShapes::Shape::DeviceInfo, nullptr);
+    int result = POD_INIT_READY;
+    switch (PlistFile::GetInt(source.get(), kInitializeResultKey, &result)) {
+    case PlistFile::IntRead::Missing: initializeResult_ = POD_INIT_READY; break;
+    case PlistFile::IntRead::OutOfRange: initializeResult_ = kInitializeFailed; break;
+    case PlistFile::IntRead::Valid: initializeResult_ = result; break;
+    }
+}
+
+PlistPtr FolderDevice::Reshape(const std::string& path, plist_t source, ListShapes::Shape shape) const
+{
+    std::string refusal;
+    if (!budget_.Take(ListShapes::Measure(shape, source), &refusal)) {
+        LibraryLog::Refused(path, refusal);
+        return PlistPtr();
+    }
+    return ListShapes::Build(shape, source);
 }
 
 std::string FolderDevice::ListPath(const std::string& folder, List list)
@@ -46,30 +70,29 @@ std::string FolderDevice::RecordPath(const std::string& folder, const char* name
 int FolderDevice::Initialize(const char* workingFolder) const
 {
     if (!workingFolder)
-        return -1;
-    PlistPtr info = PlistFile::Read(folder_ + "/" + kInfoFile);
-    std::uint64_t result = POD_INIT_READY;
-    PlistFile::GetUint(info.get(), kInitializeResultKey, &result);
-    return static_cast<int>(result);
+        return kInitializeFailed;
+    return initializeResult_;
 }
 
 PlistPtr FolderDevice::GetDeviceInfo() const
 {
-    PlistPtr info = PlistFile::Read(folder_ + "/" + kInfoFile);
-    return ListShapes::DeviceInfo(info.get());
+    return PlistPtr(plist_copy(static_cast<plist_t>(info_.get())));
 }
 
 PlistPtr FolderDevice::GetList(List list) const
 {
-    PlistPtr source = PlistFile::Read(ListPath(folder_, list));
+    ListShapes::Shape shape = ListShapes::Shape::Media;
     switch (list) {
-    case List::Playlists: return ListShapes::Playlists(source.get());
-    case List::Books: return ListShapes::Books(source.get());
-    case List::VoiceMemos: return ListShapes::VoiceMemos(source.get());
+    case List::Playlists: shape = ListShapes::Shape::Playlists; break;
+    case List::Books: shape = ListShapes::Shape::Books; break;
+    case List::VoiceMemos: shape = ListShapes::Shape::VoiceMemos; break;
     case List::Photos:
-    case List::CameraRoll: return ListShapes::Pictures(source.get());
-    default: return ListShapes::Media(source.get());
+    case List::CameraRoll: shape = ListShapes::Shape::Pictures; break;
+    default: break;
     }
+    const std::string path = ListPath(folder_, list);
+    PlistPtr source = PlistFile::Read(path);
+    return source ? Reshape(path, source.get(), shape) : PlistPtr();
 }
 
 int FolderDevice::CopyFileToLocal(const char* devicePath, const char* localPath,

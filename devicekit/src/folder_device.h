@@ -3,13 +3,17 @@
 // A device kept in a folder on the computer: device.plist describes it,
 // lists/ holds its eleven content lists, records/ its contacts, messages,
 // notes and bookmarks, and files/ its files under their device paths (the
-// layout is documented in the library's README). Read-only and immutable
-// once open, so one object may serve several threads at once. Nothing inside
-// the folder can lead a read outside it: its files are opened without
-// following links (see ConfinedOpen).
+// layout is documented in the library's README). Read-only once open, so
+// one object may serve several threads at once: device.plist is read once,
+// when the device is opened, and the only state that changes afterwards is
+// the budget its lists draw from, which guards itself. Nothing inside the
+// folder can lead a read outside it: its files are opened without following
+// links (see ConfinedOpen).
 
 #include "devicekit/devicekit.h"
 #include "device_path_resolver.h"
+#include "list_budget.h"
+#include "list_shapes.h"
 #include "plist_file.h"
 
 #include <string>
@@ -29,10 +33,16 @@ public:
     // a link; what lies inside it is never followed out).
     explicit FolderDevice(const std::string& folder);
 
+    // Initialize's answer when the folder declares a result that is not an int.
+    static constexpr int kInitializeFailed = -1;
+
     // The result the folder declares under "InitializeResult" (0 without one).
     int Initialize(const char* workingFolder) const;
+    // A copy of the device information read at opening.
     PlistPtr GetDeviceInfo() const;
-    // The list in its exact shape; null when its file is missing or unusable.
+    // The list in its exact shape; null when its file is missing or unusable,
+    // or when the list would go over the device's list budget (reported
+    // through LibraryLog).
     PlistPtr GetList(List list) const;
     int CopyFileToLocal(const char* devicePath, const char* localPath, PodProgressCallback progress) const;
     int CopyFolderToLocal(const char* devicePath, const char* localFolder, PodProgressCallback progress) const;
@@ -43,8 +53,14 @@ public:
     static std::string RecordPath(const std::string& folder, const char* name);
 
 private:
+    // Reshapes a parsed file within the budget; null (reported) when over it.
+    PlistPtr Reshape(const std::string& path, plist_t source, ListShapes::Shape shape) const;
+
     std::string folder_;
     DevicePathResolver files_;
+    mutable ListBudget budget_;
+    PlistPtr info_;
+    int initializeResult_ = POD_INIT_READY;
 };
 
 } // namespace devicekit

@@ -26,7 +26,7 @@ std::string FolderDeviceLocator::IdOf(const std::string& canonicalFolder)
     return id;
 }
 
-std::vector<FolderDeviceEntry> FolderDeviceLocator::List()
+std::vector<FolderDeviceEntry> FolderDeviceLocator::Folders()
 {
     std::vector<FolderDeviceEntry> entries;
     const char* variable = std::getenv(kVariable);
@@ -52,13 +52,20 @@ std::vector<FolderDeviceEntry> FolderDeviceLocator::List()
         bool seen = false;
         for (const FolderDeviceEntry& other : entries)
             seen = seen || other.id == entry.id;
-        if (seen)
-            continue;
+        if (!seen)
+            entries.push_back(entry);
+    }
+    return entries;
+}
+
+std::vector<FolderDeviceEntry> FolderDeviceLocator::List()
+{
+    std::vector<FolderDeviceEntry> entries = Folders();
+    for (FolderDeviceEntry& entry : entries) {
         PlistPtr infoPlist = PlistFile::Read(entry.folder + "/" + FolderDevice::kInfoFile);
         entry.type = PlistFile::GetString(infoPlist.get(), FolderDevice::kConnectionTypeKey);
         if (entry.type.empty())
             entry.type = kFolderType;
-        entries.push_back(entry);
     }
     return entries;
 }
@@ -67,7 +74,7 @@ bool FolderDeviceLocator::Find(const char* id, FolderDeviceEntry* entry)
 {
     if (!id)
         return false;
-    for (const FolderDeviceEntry& candidate : List()) {
+    for (const FolderDeviceEntry& candidate : Folders()) {
         if (candidate.id == id) {
             *entry = candidate;
             return true;

@@ -20,13 +20,22 @@ public:
     static constexpr const char* kVariable = "HANDOVER_DEVICES";
     static constexpr const char* kFolderType = "path";
 
-    // Every existing folder of the variable, once each, in the variable's order.
+    // Every existing folder of the variable, once each, in the variable's
+    // order, with its type (read from its device.plist).
     static std::vector<FolderDeviceEntry> List();
-    // The listed folder with this id; false when none has it.
+    // The listed folder with this id; false when none has it. Reads no
+    // device.plist (the type is left empty): opening a device and every
+    // content-service call look a folder up, and reading every listed
+    // folder's information for each of them made detection quadratic in the
+    // number of devices.
     static bool Find(const char* id, FolderDeviceEntry* entry);
     // The id of a canonical folder path: a hash of the path, stable as long
     // as the folder stays where it is.
     static std::string IdOf(const std::string& canonicalFolder);
+
+private:
+    // The folders with their ids, without types.
+    static std::vector<FolderDeviceEntry> Folders();
 };
 
 } // namespace devicekit

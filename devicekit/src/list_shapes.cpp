@@ -1,6 +1,7 @@
 #include "list_shapes.h"
 
 #include <cstdint>
+#include <cstring>
 #include <initializer_list>
 
 namespace devicekit {
@@ -9,110 +10,162 @@ namespace {
 
 using Keys = std::initializer_list<const char*>;
 
-const Keys kMediaText = {"title", "genre", "artist", "album", "path"};
-const Keys kMediaNumbers = {"time", "size"};
-const Keys kVoiceMemoText = {"name", "title", "path"};
-const Keys kPictureText = {"path", "time"};
-const Keys kPictureNumbers = {"size"};
-const Keys kNoKeys = {};
+struct ItemKeys {
+    Keys texts;
+    Keys numbers;
+};
+
+const ItemKeys kMediaItem = {{"title", "genre", "artist", "album", "path"}, {"time", "size"}};
+const ItemKeys kBookItem = {{"title", "genre", "artist", "album", "path"}, {}};
+const ItemKeys kVoiceMemoItem = {{"name", "title", "path"}, {"time", "size"}};
+const ItemKeys kPictureItem = {{"path", "time"}, {"size"}};
 
 bool IsType(plist_t node, plist_type type)
 {
     return node && plist_get_node_type(node) == type;
 }
 
-// One item with every wanted key present and typed.
-plist_t CleanItem(plist_t source, const Keys& texts, const Keys& numbers)
+// The text of a string member as plist_new_string copies it, or "".
+const char* TextOf(plist_t dict, const char* key)
 {
-    plist_t item = plist_new_dict();
-    for (const char* key : texts)
-        plist_dict_set_item(item, key, plist_new_string(PlistFile::GetString(source, key).c_str()));
-    for (const char* key : numbers) {
+    plist_t node = PlistFile::GetTyped(dict, key, PLIST_STRING);
+    uint64_t length = 0;
+    const char* text = node ? plist_get_string_ptr(node, &length) : nullptr;
+    return text ? text : "";
+}
+
+// Makes the nodes of a reshaped list, or only counts them: one walk serves
+// both, so the measure is exactly what the build makes.
+class ShapeWriter {
+public:
+    explicit ShapeWriter(bool build) : build_(build) {}
+
+    plist_t NewDict() { return Count(build_ ? plist_new_dict() : nullptr); }
+    plist_t NewArray() { return Count(build_ ? plist_new_array() : nullptr); }
+    plist_t NewUint(std::uint64_t value) { return Count(build_ ? plist_new_uint(value) : nullptr); }
+    plist_t NewString(const char* text)
+    {
+        size_.textBytes += std::strlen(text);
+        return Count(build_ ? plist_new_string(text) : nullptr);
+    }
+    // A dict member is a key node and its value.
+    void Set(plist_t dict, const char* key, plist_t value)
+    {
+        ++size_.nodes;
+        if (build_)
+            plist_dict_set_item(dict, key, value);
+    }
+    void Append(plist_t array, plist_t value)
+    {
+        if (build_)
+            plist_array_append_item(array, value);
+    }
+    const ListSize& Size() const { return size_; }
+
+private:
+    plist_t Count(plist_t node)
+    {
+        ++size_.nodes;
+        return node;
+    }
+
+    bool build_;
+    ListSize size_;
+};
+
+// One item with every wanted key present and typed.
+plist_t CleanItem(ShapeWriter& writer, plist_t source, const ItemKeys& keys)
+{
+    plist_t item = writer.NewDict();
+    for (const char* key : keys.texts)
+        writer.Set(item, key, writer.NewString(TextOf(source, key)));
+    for (const char* key : keys.numbers) {
         std::uint64_t value = 0;
         PlistFile::GetUint(source, key, &value);
-        plist_dict_set_item(item, key, plist_new_uint(value));
+        writer.Set(item, key, writer.NewUint(value));
     }
     return item;
 }
 
 // Fills target with "number" and "item" from the "item" array of source (an
 // absent or mistyped array gives no items).
-void AddItems(plist_t target, plist_t source, const Keys& texts, const Keys& numbers)
+void AddItems(ShapeWriter& writer, plist_t target, plist_t source, const ItemKeys& keys)
 {
-    plist_t items = plist_new_array();
-    uint32_t kept = 0;
+    plist_t items = writer.NewArray();
+    std::uint64_t kept = 0;
     PlistFile::ForEachDict(PlistFile::GetTyped(source, "item", PLIST_ARRAY), [&](plist_t element) {
-        plist_array_append_item(items, CleanItem(element, texts, numbers));
+        writer.Append(items, CleanItem(writer, element, keys));
         ++kept;
     });
-    plist_dict_set_item(target, "number", plist_new_uint(kept));
-    plist_dict_set_item(target, "item", items);
+    writer.Set(target, "number", writer.NewUint(kept));
+    writer.Set(target, "item", items);
 }
 
-PlistPtr ItemDict(plist_t source, const Keys& texts, const Keys& numbers)
+plist_t ItemDict(ShapeWriter& writer, plist_t source, const ItemKeys& keys)
 {
     if (!IsType(source, PLIST_DICT))
-        return PlistPtr();
-    PlistPtr result(plist_new_dict());
-    AddItems(result.get(), source, texts, numbers);
+        return nullptr;
+    plist_t result = writer.NewDict();
+    AddItems(writer, result, source, keys);
     return result;
 }
 
 // An array of named groups (playlists, book shelves), each holding items.
-PlistPtr GroupArray(plist_t source, const char* nameKey, const Keys& texts, const Keys& numbers)
+plist_t GroupArray(ShapeWriter& writer, plist_t source, const char* nameKey, const ItemKeys& keys)
 {
     if (!IsType(source, PLIST_ARRAY))
-        return PlistPtr();
-    PlistPtr result(plist_new_array());
+        return nullptr;
+    plist_t result = writer.NewArray();
     PlistFile::ForEachDict(source, [&](plist_t element) {
-        plist_t group = plist_new_dict();
-        plist_dict_set_item(group, nameKey, plist_new_string(PlistFile::GetString(element, nameKey).c_str()));
-        AddItems(group, element, texts, numbers);
-        plist_array_append_item(result.get(), group);
+        plist_t group = writer.NewDict();
+        writer.Set(group, nameKey, writer.NewString(TextOf(element, nameKey)));
+        AddItems(writer, group, element, keys);
+        writer.Append(result, group);
     });
     return result;
 }
 
-} // namespace
-
-PlistPtr ListShapes::Media(plist_t source)
+plist_t DeviceInfo(ShapeWriter& writer, plist_t source)
 {
-    return ItemDict(source, kMediaText, kMediaNumbers);
-}
-
-PlistPtr ListShapes::Playlists(plist_t source)
-{
-    return GroupArray(source, "name", kMediaText, kMediaNumbers);
-}
-
-PlistPtr ListShapes::Books(plist_t source)
-{
-    return GroupArray(source, "catalog", kMediaText, kNoKeys);
-}
-
-PlistPtr ListShapes::VoiceMemos(plist_t source)
-{
-    return ItemDict(source, kVoiceMemoText, kMediaNumbers);
-}
-
-PlistPtr ListShapes::Pictures(plist_t source)
-{
-    return ItemDict(source, kPictureText, kPictureNumbers);
-}
-
-PlistPtr ListShapes::DeviceInfo(plist_t source)
-{
-    PlistPtr result(plist_new_dict());
+    plist_t result = writer.NewDict();
     for (const char* key : {"DeviceName", "Type", "Version", "SerialNumber"}) {
         if (PlistFile::HasString(source, key))
-            plist_dict_set_item(result.get(), key, plist_new_string(PlistFile::GetString(source, key).c_str()));
+            writer.Set(result, key, writer.NewString(TextOf(source, key)));
     }
     for (const char* key : {"Catacity", "Audio", "Video", "Photos", "Others", "Available"}) {
         std::uint64_t value = 0;
         if (PlistFile::GetUint(source, key, &value))
-            plist_dict_set_item(result.get(), key, plist_new_uint(value));
+            writer.Set(result, key, writer.NewUint(value));
     }
     return result;
+}
+
+plist_t Write(ShapeWriter& writer, ListShapes::Shape shape, plist_t source)
+{
+    switch (shape) {
+    case ListShapes::Shape::Media: return ItemDict(writer, source, kMediaItem);
+    case ListShapes::Shape::Playlists: return GroupArray(writer, source, "name", kMediaItem);
+    case ListShapes::Shape::Books: return GroupArray(writer, source, "catalog", kBookItem);
+    case ListShapes::Shape::VoiceMemos: return ItemDict(writer, source, kVoiceMemoItem);
+    case ListShapes::Shape::Pictures: return ItemDict(writer, source, kPictureItem);
+    case ListShapes::Shape::DeviceInfo: return DeviceInfo(writer, source);
+    }
+    return nullptr;
+}
+
+} // namespace
+
+PlistPtr ListShapes::Build(Shape shape, plist_t source)
+{
+    ShapeWriter writer(true);
+    return PlistPtr(Write(writer, shape, source));
+}
+
+ListSize ListShapes::Measure(Shape shape, plist_t source)
+{
+    ShapeWriter writer(false);
+    Write(writer, shape, source);
+    return writer.Size();
 }
 
 } // namespace devicekit

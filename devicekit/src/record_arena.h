@@ -2,19 +2,25 @@
 #define DEVICEKIT_RECORD_ARENA_H
 // Owns every record and text of one list handed out by the content service.
 // Deques keep the addresses of their elements, so records can link to each
-// other while the list is being built.
+// other while the list is being built. Texts are packed one after another
+// into large blocks: a list of a few hundred thousand short texts then costs
+// little more than their bytes (a string object each cost twice that).
 
 #include "devicekit/devicekit.h"
 
+#include <cstddef>
 #include <deque>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace devicekit {
 
 class RecordArena {
 public:
     // A stable copy of text.
-    const char* Keep(const std::string& text);
+    const char* Keep(const std::string& text) { return Keep(text.data(), text.size()); }
+    const char* Keep(const char* text, std::size_t length);
     // The text of a string member of a dict, or null when it is missing or
     // not a string.
     const char* Text(plist_t dict, const char* key);
@@ -27,7 +33,11 @@ public:
     HandoverBookmark* NewBookmark() { return &bookmarks_.emplace_back(); }
 
 private:
-    std::deque<std::string> texts_;
+    static constexpr std::size_t kBlockBytes = 64 * 1024;
+
+    std::vector<std::unique_ptr<char[]>> blocks_;  // short texts, packed
+    std::size_t blockUsed_ = kBlockBytes;          // of the last block; full before the first
+    std::vector<std::unique_ptr<char[]>> longTexts_; // one each
     std::deque<HandoverContact> contacts_;
     std::deque<HandoverProperty> properties_;
     std::deque<HandoverConversation> conversations_;

@@ -67,9 +67,32 @@ void SetCount(int* count, int value)
 HandoverContact* RecordReader::Contacts(RecordArena* arena, int* count) const
 {
     PlistPtr file = PlistFile::Read(FolderDevice::RecordPath(folder_, "contacts"));
+    return ContactsFrom(file.get(), arena, count);
+}
+
+HandoverConversation* RecordReader::Messages(RecordArena* arena, int* count, const HandoverContact* contacts) const
+{
+    PlistPtr file = PlistFile::Read(FolderDevice::RecordPath(folder_, "messages"));
+    return MessagesFrom(file.get(), arena, count, contacts);
+}
+
+HandoverNote* RecordReader::Notes(RecordArena* arena, int* count) const
+{
+    PlistPtr file = PlistFile::Read(FolderDevice::RecordPath(folder_, "notes"));
+    return NotesFrom(file.get(), arena, count);
+}
+
+HandoverBookmark* RecordReader::Bookmarks(RecordArena* arena, int* count) const
+{
+    PlistPtr file = PlistFile::Read(FolderDevice::RecordPath(folder_, "bookmarks"));
+    return BookmarksFrom(file.get(), arena, count);
+}
+
+HandoverContact* RecordReader::ContactsFrom(plist_t file, RecordArena* arena, int* count)
+{
     HandoverContact* head = nullptr;
     ListBuilder<HandoverContact> contacts(&head);
-    PlistFile::ForEachDict(file.get(), [&](plist_t source) {
+    PlistFile::ForEachDict(file, [&](plist_t source) {
         HandoverContact* contact = arena->NewContact();
         contact->name = arena->Text(source, "name");
         ListBuilder<HandoverProperty> properties(&contact->properties);
@@ -85,14 +108,13 @@ HandoverContact* RecordReader::Contacts(RecordArena* arena, int* count) const
     return head;
 }
 
-HandoverConversation* RecordReader::Messages(RecordArena* arena, int* count,
-                                             const HandoverContact* contactList) const
+HandoverConversation* RecordReader::MessagesFrom(plist_t file, RecordArena* arena, int* count,
+                                                 const HandoverContact* contactList)
 {
-    PlistPtr file = PlistFile::Read(FolderDevice::RecordPath(folder_, "messages"));
     const auto namesByNumber = NamesByNumber(contactList);
     HandoverConversation* head = nullptr;
     ListBuilder<HandoverConversation> conversations(&head);
-    PlistFile::ForEachDict(file.get(), [&](plist_t source) {
+    PlistFile::ForEachDict(file, [&](plist_t source) {
         HandoverConversation* conversation = arena->NewConversation();
         conversation->phoneNumber = arena->Text(source, "phoneNumber");
         conversation->name = arena->Text(source, "name");
@@ -116,12 +138,11 @@ HandoverConversation* RecordReader::Messages(RecordArena* arena, int* count,
     return head;
 }
 
-HandoverNote* RecordReader::Notes(RecordArena* arena, int* count) const
+HandoverNote* RecordReader::NotesFrom(plist_t file, RecordArena* arena, int* count)
 {
-    PlistPtr file = PlistFile::Read(FolderDevice::RecordPath(folder_, "notes"));
     HandoverNote* head = nullptr;
     ListBuilder<HandoverNote> notes(&head);
-    PlistFile::ForEachDict(file.get(), [&](plist_t source) {
+    PlistFile::ForEachDict(file, [&](plist_t source) {
         HandoverNote* note = arena->NewNote();
         note->title = arena->Text(source, "title");
         note->content = arena->Text(source, "content");
@@ -132,11 +153,10 @@ HandoverNote* RecordReader::Notes(RecordArena* arena, int* count) const
     return head;
 }
 
-HandoverBookmark* RecordReader::Bookmarks(RecordArena* arena, int* count) const
+HandoverBookmark* RecordReader::BookmarksFrom(plist_t file, RecordArena* arena, int* count)
 {
-    PlistPtr file = PlistFile::Read(FolderDevice::RecordPath(folder_, "bookmarks"));
     SetCount(count, 0);
-    if (!file || plist_get_node_type(file.get()) != PLIST_DICT)
+    if (!file || plist_get_node_type(file) != PLIST_DICT)
         return nullptr;
     int withUrl = 0;
     std::function<HandoverBookmark*(plist_t, HandoverBookmark*, int)> build =
@@ -156,7 +176,7 @@ HandoverBookmark* RecordReader::Bookmarks(RecordArena* arena, int* count) const
             }
             return node;
         };
-    HandoverBookmark* root = build(file.get(), nullptr, 0);
+    HandoverBookmark* root = build(file, nullptr, 0);
     SetCount(count, withUrl);
     return root;
 }

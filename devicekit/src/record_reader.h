@@ -26,6 +26,13 @@ public:
     // The root folder; count is the number of bookmarks with a URL.
     HandoverBookmark* Bookmarks(RecordArena* arena, int* count) const;
 
+    // The same from an already parsed file (or null).
+    static HandoverContact* ContactsFrom(plist_t file, RecordArena* arena, int* count);
+    static HandoverConversation* MessagesFrom(plist_t file, RecordArena* arena, int* count,
+                                              const HandoverContact* contacts);
+    static HandoverNote* NotesFrom(plist_t file, RecordArena* arena, int* count);
+    static HandoverBookmark* BookmarksFrom(plist_t file, RecordArena* arena, int* count);
+
 private:
     std::string folder_;
 };

@@ -1,5 +1,7 @@
 #include "device/plist_fields.h"
 
+#include <cstdint>
+
 plist_t DictMember(plist_t dict, const char* key, plist_type type)
 {
     if (dict == nullptr || plist_get_node_type(dict) != PLIST_DICT)
@@ -39,6 +41,10 @@ bool DictUint(plist_t dict, const char* key, std::uint64_t& value)
     plist_t item = DictMember(dict, key, PLIST_UINT);
     if (item == nullptr)
         return false;
-    plist_get_uint_val(item, &value);
+    std::uint64_t number = 0;
+    plist_get_uint_val(item, &number);
+    if (number > static_cast<std::uint64_t>(INT64_MAX))
+        return false;
+    value = number;
     return true;
 }

@@ -14,8 +14,10 @@
 wxString DictString(plist_t dict, const char* key);
 bool DictHasString(plist_t dict, const char* key);
 
-// The unsigned integer member `key`; false (and value 0) when missing or of
-// another type.
+// The unsigned integer member `key`; false (and value 0) when missing, of
+// another type, or beyond INT64_MAX: libplist keeps a negative integer as
+// its two's complement, so such a value is a negative number (or none a
+// size, time or count can be), never one to show.
 bool DictUint(plist_t dict, const char* key, std::uint64_t& value);
 
 // A member of the given type, or null.

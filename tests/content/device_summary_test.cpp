@@ -104,6 +104,36 @@ TEST(DeviceSummary, MissingFiguresGiveUnknownCapacity)
     EXPECT_EQ(summary.capacity, "unknown");
 }
 
+TEST(DeviceSummary, NegativeFiguresCountAsMissing)
+{
+    // libplist keeps a negative integer as its two's complement; read as a
+    // size it once showed as 17179869184.00GB.
+    InstallLocale(kLanguageEnglish);
+    const std::uint64_t minusOne = UINT64_MAX;
+    const std::uint64_t minusGigabyte = std::uint64_t{0} - 1073741824u;
+    const std::uint64_t largest = 9223372036854775807u;
+    PlistPtr negativeCapacity(Dict({{"Catacity", minusOne}, {"Audio", std::uint64_t{1000}},
+                                    {"Available", std::uint64_t{100}}}));
+    DeviceSummary summary = BuildDeviceSummary(negativeCapacity.get());
+    EXPECT_EQ(summary.capacity, "unknown");
+    EXPECT_DOUBLE_EQ(summary.fractions[kPartAudio], 0.0);
+
+    PlistPtr negativeParts(Dict({{"Catacity", std::uint64_t{4000}}, {"Audio", minusGigabyte},
+                                 {"Video", std::uint64_t{1000}}, {"Available", minusOne}}));
+    summary = BuildDeviceSummary(negativeParts.get());
+    EXPECT_EQ(summary.legendValues[kPartAudio], "0KB");
+    EXPECT_DOUBLE_EQ(summary.fractions[kPartAudio], 0.0);
+    EXPECT_DOUBLE_EQ(summary.fractions[kPartVideo], 0.25);
+    EXPECT_EQ(summary.capacity, "unknown");  // no free space figure
+    EXPECT_TRUE(summary.legendValues[kPartAvailable].empty());
+
+    // The largest signed value is still a (huge) size.
+    PlistPtr huge(Dict({{"Catacity", largest}, {"Available", largest}}));
+    summary = BuildDeviceSummary(huge.get());
+    EXPECT_EQ(summary.capacity, "8589934592.00GB");
+    EXPECT_DOUBLE_EQ(summary.fractions[kPartAvailable], 1.0);
+}
+
 TEST(DeviceSummary, CaptionsAndImagesFollowTheLanguageAndPartOrder)
 {
     InstallLocale(kLanguageGerman);

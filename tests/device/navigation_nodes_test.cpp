@@ -146,11 +146,13 @@ TEST(NavigationNodes, EveryCategoryInTreeOrderWithItsCountAndIcon)
 TEST(NavigationNodes, AbsentListsHaveNoNodeAndOddShapesGiveZero)
 {
     auto music = Hold(MediaList(3));
-    // Books that are not an array, a list without "number", a huge count.
+    // Books that are not an array, a list without "number", a huge count,
+    // and a count beyond INT64_MAX: a negative number in the file, as
+    // libplist keeps it, which counts as none.
     auto books = Hold(MediaList(7));
     auto movies = Hold(plist_new_dict());
     auto photos = Hold(MediaList(uint64_t(1) << 40));
-    auto playlists = Hold(Shelves({{"", 18446744073709551615ull}}, "name"));
+    auto playlists = Hold(Shelves({{"", 9223372036854775807ull}, {"Minus one", 18446744073709551615ull}}, "name"));
 
     DeviceSlot slot;
     slot.music = music.get();
@@ -165,8 +167,10 @@ TEST(NavigationNodes, AbsentListsHaveNoNodeAndOddShapesGiveZero)
     EXPECT_EQ(root.children[1].count, 0);
     EXPECT_EQ(root.children[2].count, 0);
     EXPECT_TRUE(root.children[2].children.empty());
-    EXPECT_EQ(root.children[3].children[0].label, " (18446744073709551615)");
+    EXPECT_EQ(root.children[3].children[0].label, " (9223372036854775807)");
     EXPECT_EQ(root.children[3].children[0].count, INT_MAX);
+    EXPECT_EQ(root.children[3].children[1].label, "Minus one (0)");
+    EXPECT_EQ(root.children[3].children[1].count, 0);
     EXPECT_EQ(root.children[4].count, INT_MAX);
 }
 

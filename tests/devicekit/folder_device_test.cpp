@@ -4,7 +4,9 @@
 
 #include "support/temp_home.h"
 
+#include <sys/inotify.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <functional>
@@ -125,6 +127,65 @@ TEST_F(DeviceKitTest, InitializeAnswersWhatTheFolderDeclares)
     PodDevice* locked = Open(DemoDeviceFolder("locked-iphone"));
     ASSERT_NE(locked, nullptr);
     EXPECT_EQ(locked->Initialize(locked, MakeTempFolder("work").c_str()), POD_INIT_LOCKED);
+}
+
+TEST_F(DeviceKitTest, DetectionReadsEachDeviceInformationTwiceHoweverManyDevices)
+{
+    // Ten devices, as many as the program shows. Each device.plist was once
+    // read again for every open and content-service call of every device,
+    // so ten devices with large ones took fifty times as long as one.
+    std::vector<std::string> folders;
+    for (int i = 0; i < 10; ++i) {
+        folders.push_back(MakeTempFolder("many"));
+        WriteDeviceFile(folders.back(), "device.plist",
+                        XmlPlist("<dict><key>DeviceName</key><string>Phone " + std::to_string(i) +
+                                 "</string><key>ConnectionType</key><string>usb</string></dict>"));
+    }
+    SetDeviceFolders(folders);
+    const int watcher = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watcher, 0);
+    std::map<int, size_t> folderOfWatch;
+    for (size_t i = 0; i < folders.size(); ++i)
+        folderOfWatch[inotify_add_watch(watcher, folders[i].c_str(), IN_OPEN)] = i;
+
+    // What a detection asks of the library.
+    PlistHolder list(pods_->ListDevices());
+    ASSERT_EQ(ArraySize(list.get()), folders.size());
+    for (uint32_t i = 0; i < ArraySize(list.get()); ++i) {
+        plist_t entry = plist_array_get_item(list.get(), i);
+        const std::string id = StringOf(entry, "value");
+        EXPECT_EQ(StringOf(entry, "type"), "usb");
+        PodDevice* device = pods_->OpenDevice(id.c_str(), "usb");
+        ASSERT_NE(device, nullptr);
+        EXPECT_EQ(device->Initialize(device, MakeTempFolder("work").c_str()), POD_INIT_READY);
+        PlistHolder info(device->GetDeviceInfo(device));
+        EXPECT_EQ(StringOf(info.get(), "DeviceName"), "Phone " + std::to_string(i));
+        PlistHolder music(device->GetMusic(device, 0, 0));
+        int count = 0;
+        HandoverContact* contacts = handover_->GetContacts(nullptr, id.c_str(), &count);
+        handover_->GetMessages(nullptr, id.c_str(), &count, contacts);
+        handover_->GetNotes(nullptr, id.c_str(), &count);
+        handover_->GetBookmarks(nullptr, id.c_str(), &count);
+        pods_->CloseDevice(device);
+    }
+
+    std::vector<int> opens(folders.size(), 0);
+    alignas(inotify_event) char buffer[64 * 1024];
+    for (;;) {
+        const ssize_t got = read(watcher, buffer, sizeof buffer);
+        if (got <= 0)
+            break;
+        for (ssize_t at = 0; at < got;) {
+            const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+            if (event->len > 0 && std::string(event->name) == "device.plist")
+                ++opens[folderOfWatch[event->wd]];
+            at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+        }
+    }
+    close(watcher);
+    // Once to list the devices, once to open each.
+    for (size_t i = 0; i < folders.size(); ++i)
+        EXPECT_EQ(opens[i], 2) << folders[i];
 }
 
 TEST_F(DeviceKitTest, DemoIPhoneDeviceInformation)

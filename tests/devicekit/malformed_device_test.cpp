@@ -6,6 +6,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -69,29 +70,101 @@ std::string BinaryPlist(const std::vector<std::vector<uint32_t>>& objects)
     return file;
 }
 
+// Arrays nested `depth` levels deep around one leaf.
+std::string NestedArrays(size_t depth)
+{
+    std::string open;
+    std::string close;
+    for (size_t i = 0; i < depth; ++i) {
+        open += "<array>";
+        close += "</array>";
+    }
+    return open + "<true/>" + close;
+}
+
+// A document whose arrays nest `depth` levels deep, with as many closing
+// tags before them in a place a reader of the document skips: a count of
+// tags that does not skip them too sees a document of depth zero.
+std::string HiddenClosingTags(const std::string& where, size_t depth)
+{
+    std::string closing;
+    for (size_t i = 0; i < depth; ++i)
+        closing += "</array>";
+    const std::string plist = "<plist version=\"1.0\">" + NestedArrays(depth) + "</plist>";
+    const std::string declaration = "<?xml version=\"1.0\"?>";
+    if (where == "processing instruction")
+        return declaration + "<?note " + closing + "?>" + plist;
+    if (where == "internal subset")
+        return declaration + "<!DOCTYPE plist [<?note " + closing + "?>]>" + plist;
+    if (where == "comment")
+        return declaration + "<!--" + closing + "-->" + plist;
+    // CDATA only appears inside a value.
+    return declaration + "<plist version=\"1.0\"><array><string><![CDATA[" + closing + "]]></string>" +
+           NestedArrays(depth) + "</array></plist>";
+}
+
+// Nested arrays inside a comment, after a processing instruction with a
+// quote in it. libplist's own parser skips quoted text inside an
+// instruction, so for it the instruction ends only at the second "?>" and
+// the arrays are read; for XML they are part of the comment.
+std::string ArraysInACommentAfterAQuote(size_t depth)
+{
+    return "<?xml version=\"1.0\"?><?note \"?><!-- \"?>" + NestedArrays(depth) +
+           " --><plist version=\"1.0\"><array/></plist>";
+}
+
+// A chain of arrays `levels` deep, objects first to first + levels - 1, the
+// last holding the leaf at first + levels.
+void AddChain(std::vector<std::vector<uint32_t>>* objects, uint32_t first, uint32_t levels)
+{
+    objects->resize(std::max<size_t>(objects->size(), first + levels + 1));
+    for (uint32_t i = first; i < first + levels; ++i)
+        (*objects)[i] = {i + 1};
+}
+
 } // namespace
 
 TEST_F(DeviceKitTest, HostileNestingIsRefusedBeforeParsing)
 {
-    const size_t deep = 1000000;
-    std::vector<std::vector<uint32_t>> chain(deep);
-    for (uint32_t i = 0; i + 1 < deep; ++i)
-        chain[i] = {i + 1};
+    const uint32_t deep = 1000000;
+    std::vector<std::vector<uint32_t>> chain;
+    AddChain(&chain, 0, deep);
+    std::vector<std::vector<uint32_t>> levels256;
+    AddChain(&levels256, 0, 256);
+    std::vector<std::vector<uint32_t>> levels257;
+    AddChain(&levels257, 0, 257);
     std::vector<std::vector<uint32_t>> doubling(64);
     for (uint32_t i = 0; i + 1 < doubling.size(); ++i)
         doubling[i] = {i + 1, i + 1};
-    std::string nestedXml;
-    for (size_t i = 0; i < deep; ++i)
-        nestedXml += "<array>";
-    for (size_t i = 0; i < deep; ++i)
-        nestedXml += "</array>";
+    // The root leads through object 1 to a shared chain of 200 levels, first
+    // met high up, where it fits; a chain of 100 from object 2 leads to it
+    // again, where it makes 301 levels.
+    std::vector<std::vector<uint32_t>> sharedDeep = {{1, 2}, {102}};
+    AddChain(&sharedDeep, 2, 100);
+    AddChain(&sharedDeep, 102, 200);
     const struct {
-        const char* what;
+        std::string what;
         std::string bytes;
         bool accepted;
     } cases[] = {
-        {"xml nested a million levels", XmlPlist(nestedXml), false},
+        {"xml nested a million levels", XmlPlist(NestedArrays(deep)), false},
+        {"xml nested 256 levels", XmlPlist(NestedArrays(256)), true},
+        {"xml nested 257 levels", XmlPlist(NestedArrays(257)), false},
+        {"xml closing tags hidden in a processing instruction, 300000 levels",
+         HiddenClosingTags("processing instruction", 300000), false},
+        {"xml closing tags hidden in a processing instruction", HiddenClosingTags("processing instruction", 300),
+         false},
+        {"xml closing tags hidden in the internal subset", HiddenClosingTags("internal subset", 300), false},
+        {"xml closing tags hidden in a comment", HiddenClosingTags("comment", 300), false},
+        {"xml closing tags hidden in CDATA", HiddenClosingTags("cdata", 300), false},
+        // Read as XML reads it: an empty list; a comment of megabytes is
+        // more than the reader keeps of one token.
+        {"xml arrays in a comment after a quote", ArraysInACommentAfterAQuote(300), true},
+        {"xml arrays in a comment after a quote, 300000 levels", ArraysInACommentAfterAQuote(300000), false},
         {"binary nested a million levels", BinaryPlist(chain), false},
+        {"binary nested 256 levels", BinaryPlist(levels256), true},
+        {"binary nested 257 levels", BinaryPlist(levels257), false},
+        {"binary shared chain met again deeper down", BinaryPlist(sharedDeep), false},
         {"binary loop", BinaryPlist({{0}}), false},
         {"binary reference past the table", BinaryPlist({{5}}), false},
         {"binary sharing that doubles 63 times", BinaryPlist(doubling), false},
@@ -99,13 +172,14 @@ TEST_F(DeviceKitTest, HostileNestingIsRefusedBeforeParsing)
     };
     for (const auto& c : cases) {
         const std::string folder = MakeTempFolder("nesting");
-        // Playlists are an array at the root, so the accepted case is a
-        // (useless but well-formed) list.
+        // Playlists are an array at the root, so the accepted cases are
+        // (useless but well-formed) lists.
         WriteDeviceFile(folder, "lists/playlists.plist", c.bytes);
         PodDevice* device = Open(folder);
         ASSERT_NE(device, nullptr) << c.what;
         PlistHolder list(device->GetPlaylists(device, 0, 0));
         EXPECT_EQ(list.get() != nullptr, c.accepted) << c.what;
+        EXPECT_EQ(ArraySize(list.get()), 0u) << c.what;
     }
 }
 
@@ -228,4 +302,69 @@ TEST_F(DeviceKitTest, ItemMembersOfTheWrongTypeBecomeEmptyFields)
     EXPECT_EQ(device->IsFolder(device, "/"), 0);
     EXPECT_EQ(device->CopyFileToLocal(device, "/a.jpg", (MakeTempFolder("out") + "/a.jpg").c_str(), nullptr),
               POD_COPY_FAILED);
+}
+
+TEST_F(DeviceKitTest, NumbersOutsideTheirRangeAreInvalid)
+{
+    // An int result beyond int is a failure, never truncated to a valid one;
+    // a negative size (its two's complement is what libplist keeps) is no size.
+    const struct {
+        const char* initializeResult;
+        int expected;
+    } results[] = {
+        {nullptr, POD_INIT_READY},
+        {"0", POD_INIT_READY},
+        {"4", POD_INIT_LOCKED},
+        {"-4", -4},
+        {"4294967296", -1},     // 2^32, once taken as 0: ready
+        {"4294967300", -1},     // once taken as 4: locked
+        {"-4294967296", -1},
+        {"9223372036854775808", -1},
+        {"2147483647", 2147483647},
+    };
+    for (const auto& r : results) {
+        for (bool binary : {false, true}) {
+            const std::string what = std::string(r.initializeResult ? r.initializeResult : "none") +
+                                     (binary ? " (binary)" : " (xml)");
+            std::string members = "<key>Catacity</key><integer>-1</integer><key>Audio</key><integer>-5</integer>"
+                                  "<key>Video</key><integer>9223372036854775807</integer>"
+                                  "<key>Available</key><integer>1000</integer>";
+            if (r.initializeResult)
+                members += std::string("<key>InitializeResult</key><integer>") + r.initializeResult + "</integer>";
+            members += "<key>ConnectionType</key><string>usb</string>";
+            std::string xml = XmlPlist("<dict>" + members + "</dict>");
+            std::string music = XmlPlist("<dict><key>item</key><array><dict><key>size</key><integer>-2048</integer>"
+                                         "<key>time</key><integer>-1</integer></dict></array></dict>");
+            if (binary) {
+                auto toBinary = [](const std::string& text) {
+                    plist_t node = nullptr;
+                    plist_from_xml(text.data(), static_cast<uint32_t>(text.size()), &node);
+                    char* bytes = nullptr;
+                    uint32_t length = 0;
+                    plist_to_bin(node, &bytes, &length);
+                    std::string result(bytes, length);
+                    plist_to_bin_free(bytes);
+                    plist_free(node);
+                    return result;
+                };
+                xml = toBinary(xml);
+                music = toBinary(music);
+            }
+            const std::string folder = MakeTempFolder("ranges");
+            WriteDeviceFile(folder, "device.plist", xml);
+            WriteDeviceFile(folder, "lists/music.plist", music);
+            PodDevice* device = Open(folder);
+            ASSERT_NE(device, nullptr) << what;
+            EXPECT_EQ(device->Initialize(device, MakeTempFolder("work").c_str()), r.expected) << what;
+            PlistHolder info(device->GetDeviceInfo(device));
+            EXPECT_EQ(UintOf(info.get(), "Catacity"), UINT64_MAX) << what << ": dropped";
+            EXPECT_EQ(UintOf(info.get(), "Audio"), UINT64_MAX) << what << ": dropped";
+            EXPECT_EQ(UintOf(info.get(), "Video"), 9223372036854775807u) << what;
+            EXPECT_EQ(UintOf(info.get(), "Available"), 1000u) << what;
+            PlistHolder list(device->GetMusic(device, 0, 0));
+            plist_t item = plist_array_get_item(ItemsOf(list.get()), 0);
+            EXPECT_EQ(UintOf(item, "size"), 0u) << what;
+            EXPECT_EQ(UintOf(item, "time"), 0u) << what;
+        }
+    }
 }
