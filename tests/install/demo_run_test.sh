@@ -35,8 +35,10 @@ named=$(run_demo HANDOVER_DEVICES="$own" BUILD_DIR="$fake")
 home="$work/home"
 mkdir -p "$home"
 out="$work/program.out"
-run_demo -u HANDOVER_DEVICES BUILD_DIR="$build" HOME="$home" XDG_CONFIG_HOME="$home/.config" \
-  XDG_DATA_HOME="$home/.local/share" > "$out" 2>&1 &
+# Started directly rather than through the function: env and the script exec
+# into the program, so $! is the program itself and the clean-up ends it.
+env -u HANDOVER_DEVICES BUILD_DIR="$build" HOME="$home" XDG_CONFIG_HOME="$home/.config" \
+  XDG_DATA_HOME="$home/.local/share" SKIP_DEPS=1 SKIP_BUILD=1 bash "$source_dir/scripts/run-demo.sh" > "$out" 2>&1 &
 pid=$!
 
 # The tree shows the first device's node once the detection's end has been
