@@ -10,6 +10,8 @@ enum class ExportFailure {
     kDiskFull,            // no space (or quota) left on the computer's side
     kFileGoneFromDevice,  // the item is no longer on the device
     kDeviceDisconnected,  // the device itself went away
+    kPartUnreadable,      // part of a folder item cannot be read on the device
+    kNameTooLong,         // no name for it fits in a file name on the computer
     kOther,               // anything else
 };
 

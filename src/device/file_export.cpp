@@ -181,9 +181,14 @@ ExportFailure ReasonOfFailedItem(const ItemOutcome& outcome, int folderError, bo
     case ExportItemResult::WriteFailed:
         return DiagnoseCopyFailure(outcome.error, folderError, deviceListed);
     default:
-        // A folder part of which cannot be read, a path or a name the
-        // computer cannot take: none of the named reasons.
-        return deviceListed ? ExportFailure::kOther : ExportFailure::kDeviceDisconnected;
+        break;
+    }
+    if (!deviceListed)
+        return ExportFailure::kDeviceDisconnected;
+    switch (outcome.result) {
+    case ExportItemResult::Incomplete: return ExportFailure::kPartUnreadable;
+    case ExportItemResult::NameTooLong: return ExportFailure::kNameTooLong;
+    default: return ExportFailure::kOther;  // a path the list gave unusable
     }
 }
 

@@ -177,7 +177,7 @@ TEST_F(FileExportTest, ItemsThatCannotBeExportedFailVisiblyAndLeaveNothing)
     request.AddItem("/x/Gone.mp3", "Gone");
     request.AddItem("/../outside.mp3", "Outside");
     request.AddItem("/Books/broken.epub", "Broken");
-    ExportHere(request);
+    const ExportTally tally = ExportHere(request);
 
     const ExportItemResult expected[] = {
         ExportItemResult::Exported,   ExportItemResult::NameTooLong, ExportItemResult::NoDevicePath,
@@ -187,8 +187,15 @@ TEST_F(FileExportTest, ItemsThatCannotBeExportedFailVisiblyAndLeaveNothing)
     for (size_t i = 0; i < request.items.size(); ++i)
         EXPECT_EQ(request.items[i]->result, expected[i]) << request.items[i]->name;
     EXPECT_EQ(request.FailedItemCount(), 5);
+    ExpectTally(tally, 1, 5, ExportFailure::kNameTooLong, "Long");
     // Only the one good item is there: no partial book, no working folder.
     EXPECT_EQ(FolderEntries(destination), (std::set<std::string>{"Song.mp3"}));
+
+    // A book part of which cannot be read says so.
+    ExportCatalogInfo broken;
+    broken.destination = wxString::FromUTF8(destination);
+    broken.AddItem("/Books/broken.epub", "Broken");
+    ExpectTally(ExportHere(broken), 0, 1, ExportFailure::kPartUnreadable, "Broken");
 }
 
 TEST_F(FileExportTest, ADestinationThatCannotTakeFilesFailsEveryItem)

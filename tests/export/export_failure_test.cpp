@@ -46,10 +46,13 @@ TEST(ExportFailure, EveryReasonHasItsOwnTranslatedSentence)
 {
     const ExportFailure reasons[] = {ExportFailure::kFolderNotWritable, ExportFailure::kDiskFull,
                                      ExportFailure::kFileGoneFromDevice, ExportFailure::kDeviceDisconnected,
+                                     ExportFailure::kPartUnreadable,   ExportFailure::kNameTooLong,
                                      ExportFailure::kOther};
     const char* const german[] = {"In den Ordner kann nicht geschrieben werden.", "Der Datenträger ist voll.",
                                   "Die Datei ist nicht mehr auf dem Gerät.",
                                   "Die Verbindung zum Gerät wurde getrennt.",
+                                  "Ein Teil davon kann nicht vom Gerät gelesen werden.",
+                                  "Sein Name ist zu lang für eine Datei auf diesem Computer.",
                                   "Ein unerwarteter Fehler ist aufgetreten."};
     InstallLocale(kLanguageGerman);
     for (size_t i = 0; i < std::size(reasons); ++i)
