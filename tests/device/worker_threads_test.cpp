@@ -119,6 +119,8 @@ TEST_F(WorkerThreadsTest, NextStartReapsTheWorkersThatHaveEnded)
         wxMilliSleep(1);
     ASSERT_TRUE(owner.Start(std::make_unique<GatedWorker>(held), [&] { held.Open(); }));
     EXPECT_EQ(GatedWorker::alive, 1);
+    // The worker waits at this test's gate: it ends before the gate goes.
+    EXPECT_TRUE(owner.StopAndJoinAll(30000));
 }
 
 } // namespace
