@@ -31,6 +31,7 @@
 #include "window/message_box.h"
 #include "window/tool_bar.h"
 #include "window/transfer_frame.h"
+#include "demo_main_window.h"
 
 namespace {
 
@@ -78,28 +79,13 @@ class ExportFailureMessageTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        WriteLanguage(kLanguageEnglish);
-        setenv("HANDOVER_DEVICES", kDevice.c_str(), 1);
-        frame = new TransferFrame(GetMainWindowTitle());
-        leftPane = frame->GetClient()->GetLeftPane();
+        ASSERT_TRUE(window.Open());
+        frame = window.Frame();
+        leftPane = window.Left();
         rightPane = frame->GetClient()->GetRightPane();
-        frame->Show();
-        ASSERT_TRUE(WaitForShown(frame));
-        ASSERT_TRUE(WaitForDetection());
     }
 
-    void TearDown() override
-    {
-        EXPECT_TRUE(WaitForDetection());
-        frame->Destroy();
-        EXPECT_TRUE(WaitFor([this] { return wxTopLevelWindows.Find(frame) == nullptr; }));
-        unsetenv("HANDOVER_DEVICES");
-    }
-
-    bool WaitForDetection()
-    {
-        return WaitFor([this] { return frame->IsDetectionStarted() && leftPane->GetRefreshButton()->IsEnabled(); });
-    }
+    void TearDown() override { EXPECT_TRUE(window.Close()); }
 
     ContentListCtrl* ShowCategory(int node)
     {
@@ -126,6 +112,7 @@ protected:
         return boxes;
     }
 
+    DemoMainWindow window{kDevice};
     TransferFrame* frame = nullptr;
     LeftPane* leftPane = nullptr;
     RightPane* rightPane = nullptr;

@@ -26,6 +26,7 @@
 #include "window/client/tw_kind_message_window.h"
 #include "window/status_bar.h"
 #include "window/transfer_frame.h"
+#include "demo_main_window.h"
 
 namespace {
 
@@ -55,31 +56,14 @@ class MainWindowListsTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        WriteLanguage(kLanguageEnglish);
-        setenv("HANDOVER_DEVICES", (kDemo + "iphone").c_str(), 1);
-        frame = new TransferFrame(GetMainWindowTitle());
-        // As the application does: the navigation pane reaches the frame here.
-        RegisterWindow(kMainFrameSlot, frame);
-        leftPane = frame->GetClient()->GetLeftPane();
+        ASSERT_TRUE(window.Open());
+        frame = window.Frame();
+        leftPane = window.Left();
         content = frame->GetClient()->GetRightPane()->GetDeviceContentView();
         tree = leftPane->GetNavigationTree();
-        frame->Show();
-        ASSERT_TRUE(WaitForShown(frame));
-        ASSERT_TRUE(WaitForDetection());
     }
 
-    void TearDown() override
-    {
-        EXPECT_TRUE(WaitForDetection());
-        frame->Destroy();
-        EXPECT_TRUE(WaitFor([this] { return wxTopLevelWindows.Find(frame) == nullptr; }));
-        unsetenv("HANDOVER_DEVICES");
-    }
-
-    bool WaitForDetection()
-    {
-        return WaitFor([this] { return frame->IsDetectionStarted() && leftPane->GetRefreshButton()->IsEnabled(); });
-    }
+    void TearDown() override { EXPECT_TRUE(window.Close()); }
 
     // Clicks a node of the navigation tree and waits until it is selected.
     bool Visit(const wxTreeItemId& node)
@@ -138,6 +122,7 @@ protected:
         simulator.MouseClick();
     }
 
+    DemoMainWindow window{kDemo + "iphone"};
     TransferFrame* frame = nullptr;
     LeftPane* leftPane = nullptr;
     DeviceContentView* content = nullptr;
