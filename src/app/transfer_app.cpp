@@ -10,10 +10,10 @@
 #include <wx/msgdlg.h>
 #include <wx/stdpaths.h>
 
-#include "app/crash_report.h"
-#include "app/face_options.h"
-#include "app/product_paths.h"
-#include "app/trace.h"
+#include "app/base/crash_report.h"
+#include "app/base/face_options.h"
+#include "app/base/product_paths.h"
+#include "app/base/trace.h"
 #include "device/thread_events.h"
 #include "device/worker_threads.h"
 #include "window/transfer_frame.h"

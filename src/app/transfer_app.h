@@ -5,7 +5,7 @@
 
 #include <wx/app.h>
 
-#include "app/app_registry.h"
+#include "app/base/app_registry.h"
 
 class TransferApp : public wxApp {
 public:

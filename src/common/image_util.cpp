@@ -8,7 +8,7 @@
 #include <wx/log.h>
 #include <wx/stream.h>
 
-#include "app/product_paths.h"
+#include "app/base/product_paths.h"
 #include "common/runtime_check.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "content/cell_text.h"
 
-#include "content/shown_text.h"
+#include "common/shown_text.h"
 
 wxString CellText(const wxString& whole)
 {

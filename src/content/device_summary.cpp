@@ -5,8 +5,8 @@
 
 #include <wx/intl.h>
 
-#include "app/text_format.h"
-#include "content/shown_text.h"
+#include "app/base/text_format.h"
+#include "common/shown_text.h"
 #include "device/plist_fields.h"
 
 namespace {

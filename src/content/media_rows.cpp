@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "app/text_format.h"
+#include "app/base/text_format.h"
 #include "content/content_kind.h"
 #include "device/plist_fields.h"
 

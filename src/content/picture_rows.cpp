@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "app/text_format.h"
+#include "app/base/text_format.h"
 #include "content/display_name.h"
 #include "device/plist_fields.h"
 

@@ -1,6 +1,6 @@
 #include "content/record_rows.h"
 
-#include "app/text_format.h"
+#include "app/base/text_format.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "device/device_id.h"
 
-#include "app/text_format.h"
+#include "app/base/text_format.h"
 
 bool IsSafeDeviceId(const wxString& id)
 {

@@ -7,8 +7,8 @@
 #include <wx/settings.h>
 #include <wx/toplevel.h>
 
-#include "app/domain_option.h"
-#include "app/product_paths.h"
+#include "app/base/domain_option.h"
+#include "app/base/product_paths.h"
 #include "common/image_util.h"
 #include "window/base/chrome_geometry.h"
 #include "window/base/msw/tw_hyperlink_ctrl.h"

@@ -7,15 +7,15 @@
 #include <wx/intl.h>
 #include <wx/treectrl.h>
 
-#include "app/app_registry.h"
-#include "app/product_paths.h"
-#include "device/do_export_device_file.h"
-#include "device/export_catalog_info.h"
-#include "device/export_tally.h"
-#include "device/html_export.h"
+#include "app/base/app_registry.h"
+#include "app/base/product_paths.h"
+#include "device/export/do_export_device_file.h"
+#include "device/export/export_catalog_info.h"
+#include "device/export/export_tally.h"
+#include "device/export/html_export.h"
 #include "content/media_rows.h"
 #include "content/picture_icon_view_data.h"
-#include "device/html_export_request.h"
+#include "device/export/html_export_request.h"
 #include "window/client/content_list_ctrl.h"
 #include "window/client/content_list_model.h"
 #include "window/client/device_content_view.h"
@@ -23,7 +23,7 @@
 #include "window/client/navigation_tree_ctrl_data.h"
 #include "window/client/picture_icon_view.h"
 #include "window/client/right_pane.h"
-#include "window/message_box.h"
+#include "window/base/message_box.h"
 #include "window/tw_progress_dialog.h"
 
 namespace {

@@ -7,13 +7,14 @@
 
 #include <wx/event.h>
 
-#include "window/skinned_panel.h"
+#include "window/base/skinned_panel.h"
+#include "window/client/pane_hosts.h"
 
 class wxBoxSizer;
 class wxGauge;
 class wxStaticText;
 
-class StatusBar : public SkinnedPanel {
+class StatusBar : public SkinnedPanel, public StatusBarHost {
 public:
     StatusBar(wxWindow* parent, const wxPoint& position, const wxSize& size);
 
@@ -21,10 +22,10 @@ public:
     void SetBackground(wxBitmap* background);
 
     // Shows the text unchanged (callers translate it).
-    void SetStatusText(const wxString& text);
+    void SetStatusText(const wxString& text) override;
     wxString GetStatusText() const;
 
-    wxGauge* GetGauge() const { return gauge_; }
+    wxGauge* GetGauge() const override { return gauge_; }
 
 private:
     void OnDetectProgress(wxCommandEvent& event);

@@ -10,12 +10,12 @@
 #include <wx/srchctrl.h>
 #include <wx/utils.h>
 
-#include "app/app_registry.h"
-#include "app/face_options.h"
-#include "app/language.h"
-#include "app/product_paths.h"
-#include "app/text_format.h"
-#include "app/update_check.h"
+#include "app/base/app_registry.h"
+#include "app/base/face_options.h"
+#include "app/base/language.h"
+#include "app/base/product_paths.h"
+#include "app/base/text_format.h"
+#include "app/update/update_check.h"
 #include "common/image_util.h"
 #include "device/thread_events.h"
 #include "window/about_dialog.h"

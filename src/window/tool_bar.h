@@ -11,9 +11,10 @@
 #include <cstdint>
 #include <memory>
 
-#include "app/domain_option.h"
+#include "app/base/domain_option.h"
 #include "content/row_ticks.h"
-#include "window/skinned_panel.h"
+#include "window/base/skinned_panel.h"
+#include "window/client/pane_hosts.h"
 
 class ContentListCtrl;
 class DeviceContentView;
@@ -24,7 +25,7 @@ class wxListView;
 class wxMenu;
 class wxSearchCtrl;
 
-class ToolBar : public SkinnedPanel {
+class ToolBar : public SkinnedPanel, public ToolBarHost {
 public:
     enum {
         ID_EXPORT_BUTTON = 102,
@@ -61,11 +62,11 @@ public:
 
     // The device commands of the menus (Quit, Export, the languages, About,
     // Check for Update), disabled while a detection runs.
-    void EnableCommands(bool enable);
+    void EnableCommands(bool enable) override;
     // Export button and both view toggles on; DisableButtons turns them off.
-    void EnableButtons();
-    void DisableButtons();
-    void EnableSearchBox(bool enable);
+    void EnableButtons() override;
+    void DisableButtons() override;
+    void EnableSearchBox(bool enable) override;
 
     // Lets the content view report its ticked rows and selected icons here.
     void InstallSummaryHandler(DeviceContentView* view);
@@ -73,7 +74,7 @@ public:
     // Selection summaries in the status bar.
     void ShowCheckedSummary(ContentListCtrl* list);
     void ShowCheckedSizeSummary(ContentListCtrl* list);
-    void ShowSelectedSizeSummary(wxListView* listView);
+    void ShowSelectedSizeSummary(wxListView* listView) override;
     void ShowSummary(const SelectionSummary& summary, bool withSize);
 
     SKMenuBar* GetMenuBar() const { return menuBar_; }

@@ -8,10 +8,10 @@
 #include <wx/icon.h>
 #include <wx/settings.h>
 
-#include "app/app_registry.h"
-#include "app/language.h"
-#include "app/product_paths.h"
-#include "app/trace.h"
+#include "app/base/app_registry.h"
+#include "app/base/language.h"
+#include "app/base/product_paths.h"
+#include "app/base/trace.h"
 #include "common/image_util.h"
 #include "device/thread_events.h"
 #include "device/worker_threads.h"

@@ -9,13 +9,14 @@
 // application registry and takes them out again when it is destroyed.
 
 #include "window/base/sk_resizable_frame_base.h"
+#include "window/client/pane_hosts.h"
 
 class Client;
 class StatusBar;
 class ToolBar;
 class SKTitleBar;
 
-class TransferFrame : public SKResizableFrameBase {
+class TransferFrame : public SKResizableFrameBase, public FrameHost {
 public:
     TransferFrame(const wxString& title, const wxPoint& position = wxDefaultPosition,
                   const wxSize& size = wxDefaultSize);
@@ -35,7 +36,7 @@ public:
     // takes exactly the size its texts need, growing or shrinking, so a
     // language and back gives the same window back; one the user has sized or
     // maximized keeps its size and grows only where the texts need more.
-    void FitToTexts();
+    void FitToTexts() override;
 
 private:
     void AddBorderPieces();

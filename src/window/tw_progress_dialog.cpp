@@ -8,7 +8,7 @@
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
-#include "device/export_handshake.h"
+#include "device/export/export_run.h"
 #include "device/thread_events.h"
 
 namespace {

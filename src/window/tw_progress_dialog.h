@@ -18,7 +18,7 @@
 #include <wx/dialog.h>
 #include <wx/timer.h>
 
-#include "device/export_progress_state.h"
+#include "device/export/export_progress_state.h"
 
 class wxGauge;
 class wxStaticText;

@@ -4,10 +4,10 @@
 #include <wx/utils.h>
 #include <wx/window.h>
 
-#include "app/domain_option.h"
-#include "app/product_paths.h"
-#include "app/update_check.h"
-#include "window/message_box.h"
+#include "app/base/domain_option.h"
+#include "app/base/product_paths.h"
+#include "app/update/update_check.h"
+#include "window/base/message_box.h"
 
 void ShowUpdateResult(wxWindow* parent, const wxString& offeredVersion)
 {

@@ -10,8 +10,8 @@
 #include <wx/dataview.h>
 #include <wx/treectrl.h>
 
-#include "app/language.h"
-#include "app/product_paths.h"
+#include "app/base/language.h"
+#include "app/base/product_paths.h"
 #include "support/gui_test.h"
 #include "window/base/tw_word_button.h"
 #include "window/client/client.h"

@@ -4,9 +4,9 @@
 #include <wx/wfstream.h>
 #include <wx/zipstrm.h>
 
-#include "app/product_paths.h"
+#include "app/base/product_paths.h"
 #include "common/image_util.h"
-#include "common/image_fixtures.h"
+#include "support/image_fixtures.h"
 #include "support/gui_test.h"
 #include "support/temp_home.h"
 

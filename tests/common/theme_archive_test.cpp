@@ -7,8 +7,8 @@
 
 #include <gtest/gtest.h>
 
-#include "app/face_options.h"
-#include "common/image_fixtures.h"
+#include "app/base/face_options.h"
+#include "support/image_fixtures.h"
 #include "common/image_util.h"
 
 namespace {

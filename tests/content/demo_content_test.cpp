@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/language.h"
+#include "app/base/language.h"
 #include "content/content_kind.h"
 #include "content/device_summary.h"
 #include "content/media_filter.h"
@@ -12,7 +12,7 @@
 #include "content/picture_rows.h"
 #include "content/public_list_view_copy.h"
 #include "content/record_rows.h"
-#include "device/detection.h"
+#include "device/detection/detection.h"
 #include "device/device_table.h"
 
 namespace {

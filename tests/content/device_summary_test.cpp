@@ -1,9 +1,9 @@
 // The values of the device summary page.
 #include <gtest/gtest.h>
 
-#include "app/language.h"
+#include "app/base/language.h"
 #include "content/device_summary.h"
-#include "plist_fixture.h"
+#include "support/plist_fixture.h"
 
 TEST(DeviceSummary, PictureByTheFirstKnownNameInTheType)
 {

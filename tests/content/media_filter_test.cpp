@@ -1,7 +1,7 @@
 // The genre, artist and album filter lists and the rows a choice shows.
 #include <gtest/gtest.h>
 
-#include "app/language.h"
+#include "app/base/language.h"
 #include "content/media_filter.h"
 
 namespace {

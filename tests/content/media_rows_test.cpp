@@ -3,7 +3,7 @@
 
 #include "content/content_kind.h"
 #include "content/media_rows.h"
-#include "plist_fixture.h"
+#include "support/plist_fixture.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include "content/display_name.h"
 #include "content/picture_rows.h"
-#include "plist_fixture.h"
+#include "support/plist_fixture.h"
 
 TEST(DisplayName, KeepsTheLastComponentWithoutItsLastExtension)
 {

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "content/cell_text.h"
-#include "content/shown_text.h"
+#include "common/shown_text.h"
 
 namespace {
 

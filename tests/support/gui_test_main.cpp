@@ -12,8 +12,8 @@
 #include <wx/image.h>
 #include <wx/log.h>
 
-#include "app/face_options.h"
-#include "app/product_paths.h"
+#include "app/base/face_options.h"
+#include "app/base/product_paths.h"
 #include "device/worker_threads.h"
 #include "support/gui_test.h"
 #include "support/temp_home.h"

@@ -8,7 +8,7 @@
 
 #include <cstdio>
 
-#include "app/product_paths.h"
+#include "app/base/product_paths.h"
 #include "device/worker_threads.h"
 #include "support/temp_home.h"
 

@@ -10,11 +10,11 @@
 #include <wx/button.h>
 #include <wx/frame.h>
 
-#include "app/domain_option.h"
-#include "app/language.h"
-#include "app/product_paths.h"
+#include "app/base/domain_option.h"
+#include "app/base/language.h"
+#include "app/base/product_paths.h"
 #include "common/image_util.h"
-#include "pointer_drag.h"
+#include "support/pointer_drag.h"
 #include "support/gui_test.h"
 #include "window/about_dialog.h"
 #include "window/base/msw/tw_hyperlink_ctrl.h"

@@ -14,9 +14,9 @@
 #include <wx/timer.h>
 #include <wx/treectrl.h>
 
-#include "app/language.h"
-#include "app/product_paths.h"
-#include "device/file_export.h"
+#include "app/base/language.h"
+#include "app/base/product_paths.h"
+#include "device/export/file_export.h"
 #include "support/gui_test.h"
 #include "support/read_only_folder.h"
 #include "support/scoped_tmpfs.h"
@@ -28,10 +28,10 @@
 #include "window/client/left_pane.h"
 #include "window/client/right_pane.h"
 #include "window/export_command.h"
-#include "window/message_box.h"
+#include "window/base/message_box.h"
 #include "window/tool_bar.h"
 #include "window/transfer_frame.h"
-#include "demo_main_window.h"
+#include "support/demo_main_window.h"
 
 namespace {
 

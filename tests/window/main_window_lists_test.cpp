@@ -14,9 +14,9 @@
 #include <wx/treectrl.h>
 #include <wx/uiaction.h>
 
-#include "app/app_registry.h"
-#include "app/language.h"
-#include "app/product_paths.h"
+#include "app/base/app_registry.h"
+#include "app/base/language.h"
+#include "app/base/product_paths.h"
 #include "support/gui_test.h"
 #include "window/client/client.h"
 #include "window/client/content_list_ctrl.h"
@@ -26,7 +26,7 @@
 #include "window/client/tw_kind_message_window.h"
 #include "window/status_bar.h"
 #include "window/transfer_frame.h"
-#include "demo_main_window.h"
+#include "support/demo_main_window.h"
 
 namespace {
 

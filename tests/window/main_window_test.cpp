@@ -19,9 +19,9 @@
 #include <wx/uiaction.h>
 #include <wx/weakref.h>
 
-#include "app/app_registry.h"
-#include "app/language.h"
-#include "app/product_paths.h"
+#include "app/base/app_registry.h"
+#include "app/base/language.h"
+#include "app/base/product_paths.h"
 #include "device/device_table.h"
 #include "device/thread_events.h"
 #include "device/worker_threads.h"
@@ -39,7 +39,7 @@
 #include "window/client/tw_kind_message_window.h"
 #include "window/client/right_pane.h"
 #include "window/client/selection_combo_box_data.h"
-#include "window/message_box.h"
+#include "window/base/message_box.h"
 #include "window/status_bar.h"
 #include "window/tool_bar.h"
 #include "window/transfer_frame.h"

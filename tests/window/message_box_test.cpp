@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 #include <wx/msgdlg.h>
 
-#include "app/language.h"
-#include "window/message_box.h"
+#include "app/base/language.h"
+#include "window/base/message_box.h"
 #include "window/update_result.h"
 
 TEST(MessageBox, ButtonsAreLabelledInTheCurrentLanguage)

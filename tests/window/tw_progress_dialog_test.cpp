@@ -6,8 +6,8 @@
 
 #include <gtest/gtest.h>
 
-#include "device/export_handshake.h"
-#include "device/export_tally.h"
+#include "device/export/export_run.h"
+#include "device/export/export_tally.h"
 #include "device/sync_objects.h"
 #include "support/gui_test.h"
 #include "window/tw_progress_dialog.h"

@@ -22,7 +22,7 @@
 #include "content/picture_rows.h"
 #include "content/public_list_view_copy.h"
 #include "content/record_rows.h"
-#include "device/detection.h"
+#include "device/detection/detection.h"
 #include "device/device_table.h"
 
 namespace {

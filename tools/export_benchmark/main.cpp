@@ -26,11 +26,11 @@
 #include <wx/init.h>
 #include <wx/log.h>
 
-#include "device/detection.h"
+#include "device/detection/detection.h"
 #include "device/device_table.h"
-#include "device/export_catalog_info.h"
-#include "device/export_handshake.h"
-#include "device/file_export.h"
+#include "device/export/export_catalog_info.h"
+#include "device/export/export_run.h"
+#include "device/export/file_export.h"
 
 extern char** environ;
 

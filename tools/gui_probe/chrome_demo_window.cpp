@@ -6,7 +6,7 @@
 #include <wx/panel.h>
 #include <wx/settings.h>
 
-#include "app/face_options.h"
+#include "app/base/face_options.h"
 #include "common/image_util.h"
 #include "window/base/chrome_geometry.h"
 #include "window/base/sk_border.h"

@@ -36,12 +36,12 @@
 #include <wx/timer.h>
 #include <wx/treectrl.h>
 
-#include "app/face_options.h"
-#include "app/product_paths.h"
+#include "app/base/face_options.h"
+#include "app/base/product_paths.h"
 #include "content/picture_rows.h"
 #include "device/device_table.h"
-#include "device/picture_loader_thread.h"
-#include "device/picture_thumbnail.h"
+#include "device/thumbnails/picture_loader_thread.h"
+#include "device/thumbnails/picture_thumbnail.h"
 #include "device/sync_objects.h"
 #include "gui_probe/gui_probe.h"
 #include "window/client/client.h"

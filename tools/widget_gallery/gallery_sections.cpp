@@ -12,7 +12,7 @@
 #include <wx/statbmp.h>
 #include <wx/stattext.h>
 
-#include "app/face_options.h"
+#include "app/base/face_options.h"
 #include "common/image_util.h"
 #include "gallery_panels.h"
 #include "gallery_views.h"

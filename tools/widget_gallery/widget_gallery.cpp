@@ -14,8 +14,8 @@
 #include <wx/log.h>
 #include <wx/panel.h>
 
-#include "app/face_options.h"
-#include "app/product_paths.h"
+#include "app/base/face_options.h"
+#include "app/base/product_paths.h"
 #include "gallery_chrome.h"
 #include "gallery_sections.h"
 #include "gui_probe/gui_probe.h"

@@ -4,7 +4,7 @@
 
 #include <wx/utils.h>
 
-#include "app/face_options.h"
+#include "app/base/face_options.h"
 #include "common/image_util.h"
 #include "window/base/msw/tw_static_bitmap.h"
 #include "window/base/msw/tw_static_text.h"

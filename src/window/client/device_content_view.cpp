@@ -5,8 +5,8 @@
 #include <wx/sizer.h>
 #include <wx/splitter.h>
 
-#include "app/app_registry.h"
-#include "app/trace.h"
+#include "app/base/app_registry.h"
+#include "app/base/trace.h"
 #include "content/cell_text.h"
 #include "content/content_kind.h"
 #include "content/list_columns.h"

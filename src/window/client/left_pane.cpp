@@ -9,18 +9,18 @@
 #include <wx/sizer.h>
 #include <wx/treectrl.h>
 
-#include "app/app_registry.h"
-#include "app/trace.h"
+#include "app/base/app_registry.h"
+#include "app/base/trace.h"
 #include "common/image_util.h"
-#include "device/detection.h"
+#include "device/detection/detection.h"
 #include "device/device_table.h"
-#include "device/do_detect_device.h"
-#include "device/do_load_camera_roll_picture.h"
-#include "device/do_load_photo_picture.h"
-#include "device/load_picture_info.h"
-#include "device/picture_handshake.h"
-#include "device/picture_loader.h"
-#include "device/picture_loader_thread.h"
+#include "device/detection/do_detect_device.h"
+#include "device/thumbnails/do_load_camera_roll_picture.h"
+#include "device/thumbnails/do_load_photo_picture.h"
+#include "device/thumbnails/load_picture_info.h"
+#include "device/thumbnails/picture_handshake.h"
+#include "device/thumbnails/picture_loader.h"
+#include "device/thumbnails/picture_loader_thread.h"
 #include "device/sync_objects.h"
 #include "device/thread_events.h"
 #include "window/client/navigation_tree_ctrl_data.h"
@@ -29,10 +29,8 @@
 #include "window/client/picture_icon_view.h"
 #include "window/client/right_pane.h"
 #include "window/client/selection_combo_box_data.h"
-#include "window/message_box.h"
-#include "window/status_bar.h"
-#include "window/tool_bar.h"
-#include "window/transfer_frame.h"
+#include "window/base/message_box.h"
+#include "window/client/pane_hosts.h"
 
 wxBEGIN_EVENT_TABLE(LeftPane, SkinnedPanel)
     EVT_BUTTON(LeftPane::ID_REFRESH_BUTTON, LeftPane::OnRefresh)
@@ -144,7 +142,7 @@ void LeftPane::UpdateCounts()
 
 void LeftPane::EnableToolBar(bool enable)
 {
-    ToolBar* toolBar = FindRegistered<ToolBar>(kToolBarSlot);
+    ToolBarHost* toolBar = FindRegistered<ToolBarHost>(kToolBarSlot);
     if (toolBar == nullptr)
         return;
     if (enable)
@@ -175,7 +173,7 @@ void LeftPane::DetectDevices()
     EnableToolBar(false);
     if (RightPane* rightPane = FindRegistered<RightPane>(kRightPaneSlot))
         rightPane->ShowView(0);
-    StatusBar* statusBar = FindRegistered<StatusBar>(kStatusBarSlot);
+    StatusBarHost* statusBar = FindRegistered<StatusBarHost>(kStatusBarSlot);
     if (statusBar != nullptr) {
         statusBar->GetGauge()->Show();
         statusBar->SetStatusText(_("Detecting ..."));
@@ -186,7 +184,9 @@ void LeftPane::DetectDevices()
     if (!deviceSelector_->IsListEmpty())
         deviceSelector_->Clear();
 
-    if (StartDetection(statusBar != nullptr ? statusBar->GetEventHandler() : nullptr))
+    // The status bar receives the detection's progress events.
+    wxWindow* statusWindow = FindRegistered<wxWindow>(kStatusBarSlot);
+    if (StartDetection(statusWindow != nullptr ? statusWindow->GetEventHandler() : nullptr))
         return;
     refreshButton_->Enable();
     EnableToolBar(true);
@@ -208,7 +208,7 @@ void LeftPane::OnDetectDone(wxThreadEvent& event)
         }
     }
 
-    if (StatusBar* statusBar = FindRegistered<StatusBar>(kStatusBarSlot)) {
+    if (StatusBarHost* statusBar = FindRegistered<StatusBarHost>(kStatusBarSlot)) {
         statusBar->GetGauge()->SetValue(0);
         statusBar->GetGauge()->Hide();
         statusBar->SetStatusText(wxString());
@@ -277,7 +277,7 @@ void LeftPane::OnNavigationTreeCtrlChanged(wxTreeEvent& event)
     const auto* data =
         item.IsOk() ? static_cast<const NavigationTreeCtrlData*>(navigationTree_->GetItemData(item)) : nullptr;
     RightPane* rightPane = FindRegistered<RightPane>(kRightPaneSlot);
-    ToolBar* toolBar = FindRegistered<ToolBar>(kToolBarSlot);
+    ToolBarHost* toolBar = FindRegistered<ToolBarHost>(kToolBarSlot);
 
     if (data != nullptr) {
         const int view = ViewForKind(data->kind);
@@ -286,7 +286,7 @@ void LeftPane::OnNavigationTreeCtrlChanged(wxTreeEvent& event)
             if (DeviceInfoView* info = FindRegistered<DeviceInfoView>(kDeviceInfoViewSlot))
                 info->ShowDeviceInfo(static_cast<plist_t>(data->content));
             // Its values may need a wider window than the last device's.
-            if (TransferFrame* frame = FindRegistered<TransferFrame>(kMainFrameSlot))
+            if (FrameHost* frame = FindRegistered<FrameHost>(kMainFrameSlot))
                 frame->FitToTexts();
             break;
         case kNodeCameraRoll:

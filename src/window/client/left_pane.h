@@ -15,8 +15,8 @@
 #include <wx/event.h>
 #include <wx/treebase.h>
 
-#include "device/navigation_nodes.h"
-#include "window/skinned_panel.h"
+#include "content/navigation_nodes.h"
+#include "window/base/skinned_panel.h"
 
 class PictureIconView;
 class wxButton;

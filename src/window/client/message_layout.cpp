@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "content/shown_text.h"
+#include "common/shown_text.h"
 
 namespace {
 

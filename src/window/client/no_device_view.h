@@ -4,7 +4,7 @@
 // and a cable in the bottom right corner. Owns its background bitmap; the
 // labels and pictures are its children.
 
-#include "window/skinned_panel.h"
+#include "window/base/skinned_panel.h"
 
 class wxStaticText;
 

@@ -17,7 +17,7 @@
 #include <wx/timer.h>
 
 #include "content/picture_icon_view_data.h"
-#include "content/picture_load_order.h"
+#include "device/thumbnails/picture_load_order.h"
 #include "content/row_ticks.h"
 
 class PictureIconView : public wxListView {

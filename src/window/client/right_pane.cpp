@@ -2,7 +2,7 @@
 
 #include <wx/sizer.h>
 
-#include "app/app_registry.h"
+#include "app/base/app_registry.h"
 #include "common/image_util.h"
 #include "window/client/device_content_view.h"
 #include "window/client/device_info_view.h"

@@ -3,7 +3,7 @@
 // summary and the content view, of which exactly one is shown once the first
 // detection has started. Owns its background bitmap; the views are children.
 
-#include "window/skinned_panel.h"
+#include "window/base/skinned_panel.h"
 
 class NoDeviceView;
 class DeviceContentView;

@@ -1,0 +1,370 @@
+// Making one thumbnail: the cache name, the copy with its three tries (on a
+// fake device whose copy fails on demand), the decoding by extension, and
+// the budgets on what is fetched and decoded (on pictures and a folder device
+// made by the tests).
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include <gtest/gtest.h>
+#include <wx/image.h>
+
+#include "app/base/product_paths.h"
+#include "device/detection/detection.h"
+#include "device/device_table.h"
+#include "device/thumbnails/load_picture_info.h"
+#include "device/thumbnails/picture_loader_kind.h"
+#include "device/thumbnails/picture_thumbnail.h"
+#include "support/fake_device_service.h"
+#include "support/picture_fixtures.h"
+#include "support/temp_home.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kDemoPictures = HANDOVER_STAGE_DIR "/demo-devices/iphone/files/DCIM/100APPLE/";
+const std::string kJpeg = kDemoPictures + "IMG_0001.JPG";
+const std::string kPng = kDemoPictures + "IMG_0004.PNG";
+
+void AddImageHandlers()
+{
+    if (wxImage::FindHandler(wxBITMAP_TYPE_PNG) == nullptr)
+        wxImage::AddHandler(new wxPNGHandler);
+    if (wxImage::FindHandler(wxBITMAP_TYPE_JPEG) == nullptr)
+        wxImage::AddHandler(new wxJPEGHandler);
+}
+
+size_t CountOf(const std::string& text, const std::string& line)
+{
+    size_t count = 0;
+    for (size_t at = text.find(line); at != std::string::npos; at = text.find(line, at + 1))
+        ++count;
+    return count;
+}
+
+// One fake device, detected and chosen; its copy runs `copyFile`.
+class ThumbnailTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        AddImageHandlers();
+        // Devices of other tests are closed by the library that opened them.
+        setenv("HANDOVER_DEVICES", "", 1);
+        RunDetection(nullptr);
+        FakeDeviceWorld& world = InstallFakeDeviceServices();
+        world.devices.push_back(FakeDeviceSpec("fake-phone", "path"));
+        world.copyFile = [this](const char* devicePath, const char* localPath) {
+            ++copies;
+            lastDevicePath = devicePath;
+            if (failuresLeft > 0) {
+                --failuresLeft;
+                return POD_COPY_FAILED;
+            }
+            std::error_code error;
+            fs::copy_file(source, fs::u8path(localPath), fs::copy_options::overwrite_existing, error);
+            return error ? POD_COPY_FAILED : POD_COPY_OK;
+        };
+        RunDetection(nullptr);
+        wxMutexLocker lock(deviceTable.deviceTableMutex);
+        deviceTable.currentIndex = 0;
+        ASSERT_NE(CurrentSlot(deviceTable), nullptr);
+    }
+    void TearDown() override
+    {
+        InstallFakeDeviceServices();
+        RunDetection(nullptr);
+        UninstallFakeDeviceServices();
+    }
+
+    fs::path CacheFolder() const { return fs::u8path((GetUserFilesDir() + "/fake-phone/camera-roll").utf8_string()); }
+
+    struct Result {
+        bool bitmapReady;
+        bool thumbnail;
+        wxSize size;
+    };
+
+    // Loads the thumbnail of devicePath as the camera-roll loader does.
+    Result Load(const wxString& devicePath)
+    {
+        LoadPictureInfo info;
+        info.devicePath = devicePath;
+        testing::internal::CaptureStdout();
+        LoadThumbnail(CameraRollLoaderKind(), info);
+        trace = testing::internal::GetCapturedStdout();
+        return {info.bitmapReady, info.thumbnail != nullptr, info.thumbnail ? info.thumbnail->GetSize() : wxSize()};
+    }
+
+    std::atomic<int> copies{0};
+    int failuresLeft = 0;
+    fs::path source = kJpeg;
+    std::string lastDevicePath;
+    std::string trace;
+};
+
+} // namespace
+
+TEST(ThumbnailCacheName, IsTheLastPartOfThePathAndNeverAFolderName)
+{
+    const struct {
+        const char* devicePath;
+        const char* name;
+    } cases[] = {
+        {"/DCIM/100APPLE/IMG_0001.JPG", "IMG_0001.JPG"},
+        {"IMG_0002.PNG", "IMG_0002.PNG"},
+        {"/DCIM/a\\b.jpg", "a\\b.jpg"},
+        {"/DCIM/..jpg", "..jpg"},
+        {"", ""},
+        {"/DCIM/", ""},
+        {"/", ""},
+        {"/DCIM/.", ""},
+        {"/DCIM/..", ""},
+        {"..", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ThumbnailCacheName(c.devicePath), c.name) << c.devicePath;
+}
+
+TEST(DecodeThumbnail, ChoosesTheDecoderByExtensionInAnyCase)
+{
+    AddImageHandlers();
+    const std::string folder = MakeTempFolder("decode");
+    const struct {
+        const char* name;
+        const std::string* source;  // null: an empty file; "garbage" is text
+        bool decodes;
+    } cases[] = {
+        {"a.JPG", &kJpeg, true},       {"b.jpg", &kJpeg, true},    {"c.Png", &kPng, true},
+        {"d.png", &kPng, true},        {"e.HEIC", &kJpeg, false},  {"f.MOV", &kJpeg, false},
+        {"g.jpeg.txt", &kJpeg, false}, {"h.jpg", nullptr, false},  {"i.jpg", &kPng, false},
+        {"j.png", &kJpeg, false},      {"noextension", &kJpeg, false},
+    };
+    for (const auto& c : cases) {
+        const fs::path file = fs::path(folder) / c.name;
+        if (c.source != nullptr)
+            fs::copy_file(*c.source, file);
+        else
+            WriteTextFile(file.string(), "");
+        wxImage thumbnail;
+        EXPECT_EQ(DecodeThumbnail(wxString::FromUTF8(file.string()), thumbnail), c.decodes) << c.name;
+        if (c.decodes) {
+            EXPECT_EQ(thumbnail.GetSize(), wxSize(100, 100)) << c.name;
+        }
+    }
+    wxImage missing;
+    EXPECT_FALSE(DecodeThumbnail(wxString::FromUTF8(folder + "/missing.jpg"), missing));
+}
+
+TEST_F(ThumbnailTest, CopyIsTriedUpToThreeTimes)
+{
+    const struct {
+        int failures;
+        int copies;
+        bool thumbnail;
+    } cases[] = {{0, 1, true}, {1, 2, true}, {2, 3, true}, {3, 3, false}, {5, 3, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.failures);
+        copies = 0;
+        failuresLeft = c.failures;
+        const Result info = Load("/DCIM/100APPLE/IMG_0001.JPG");
+        EXPECT_EQ(copies, c.copies);
+        EXPECT_EQ(lastDevicePath, "/DCIM/100APPLE/IMG_0001.JPG");
+        EXPECT_EQ(CountOf(trace, "ExportFile begin\n"), static_cast<size_t>(c.copies));
+        EXPECT_EQ(CountOf(trace, "ExportFile end\n"), static_cast<size_t>(c.copies));
+        EXPECT_EQ(info.bitmapReady, c.thumbnail);
+        EXPECT_EQ(info.thumbnail, c.thumbnail);
+        if (c.thumbnail) {
+            EXPECT_EQ(info.size, wxSize(100, 100));
+        }
+    }
+}
+
+TEST_F(ThumbnailTest, OldCopyIsFetchedAnew)
+{
+    fs::create_directories(CacheFolder());
+    // A copy from before that decodes: it must not stand in for a failed copy.
+    fs::copy_file(kJpeg, CacheFolder() / "IMG_0009.JPG", fs::copy_options::overwrite_existing);
+    failuresLeft = 3;
+    const Result info = Load("/DCIM/100APPLE/IMG_0009.JPG");
+    EXPECT_EQ(copies, 3);
+    EXPECT_FALSE(info.bitmapReady);
+    EXPECT_FALSE(fs::exists(CacheFolder() / "IMG_0009.JPG"));
+}
+
+TEST_F(ThumbnailTest, UnsafeNamesTouchNothing)
+{
+    // Files around the cache folder that a name like ".." would reach.
+    fs::create_directories(CacheFolder());
+    const fs::path deviceFolder = CacheFolder().parent_path();
+    WriteTextFile((deviceFolder / "keep.txt").string(), "mine");
+    WriteTextFile((CacheFolder() / "keep.txt").string(), "mine");
+    for (const char* path : {"", "/", "/DCIM/", "/DCIM/.", "/DCIM/..", ".."}) {
+        SCOPED_TRACE(path);
+        const Result info = Load(path);
+        EXPECT_FALSE(info.bitmapReady);
+        EXPECT_FALSE(info.thumbnail);
+    }
+    EXPECT_EQ(copies, 0);
+    EXPECT_EQ(ReadTextFile((deviceFolder / "keep.txt").string()), "mine");
+    EXPECT_EQ(ReadTextFile((CacheFolder() / "keep.txt").string()), "mine");
+    EXPECT_TRUE(fs::is_directory(CacheFolder()));
+
+    // A folder where the copy would go is left alone too.
+    fs::create_directories(CacheFolder() / "IMG_0003.JPG" / "inside");
+    const Result info = Load("/DCIM/IMG_0003.JPG");
+    EXPECT_FALSE(info.bitmapReady);
+    EXPECT_EQ(copies, 0);
+    EXPECT_TRUE(fs::is_directory(CacheFolder() / "IMG_0003.JPG" / "inside"));
+}
+
+TEST_F(ThumbnailTest, NoChosenDeviceGivesNoThumbnail)
+{
+    {
+        wxMutexLocker lock(deviceTable.deviceTableMutex);
+        deviceTable.currentIndex = 5;
+    }
+    const Result info = Load("/DCIM/100APPLE/IMG_0001.JPG");
+    EXPECT_FALSE(info.bitmapReady);
+    EXPECT_EQ(copies, 0);
+}
+
+// Pictures a device can hand over that would cost far more to decode than
+// their size suggests. None of them may get past the pixel budget.
+TEST(DecodeThumbnail, KeepsToThePixelBudget)
+{
+    AddImageHandlers();
+    const std::string folder = MakeTempFolder("budget");
+    Bytes hugeProgressive = EncodeJpeg(64, 64, true);
+    SetJpegFrameSize(hugeProgressive, 8000, 8000);
+    Bytes hugeBaseline = EncodeJpeg(64, 64, false);
+    SetJpegFrameSize(hugeBaseline, 26000, 26000);
+    Bytes beyondBaseline = EncodeJpeg(64, 64, false);
+    SetJpegFrameSize(beyondBaseline, 65000, 65000);
+    const struct {
+        const char* name;
+        Bytes bytes;
+        bool decodes;
+    } cases[] = {
+        // 82 KB that decode to 26000 x 26000: gigabytes for the toolkit's decoder.
+        {"huge.png", BlackPng(26000, 26000), false},
+        // Just over 50 megapixels.
+        {"over.png", BlackPng(8000, 8000), false},
+        {"within.png", BlackPng(2000, 1500), true},
+        // A progressive JPEG keeps its whole picture in memory whatever the reduction.
+        {"huge-progressive.jpg", hugeProgressive, false},
+        {"progressive.jpg", EncodeJpeg(1200, 900, true), true},
+        // One scan is decoded at an eighth: 3250 x 3250.
+        {"huge-baseline.jpg", hugeBaseline, true},
+        // At an eighth still over the budget.
+        {"beyond-baseline.jpg", beyondBaseline, false},
+    };
+    for (const auto& c : cases) {
+        const std::string file = folder + "/" + c.name;
+        WriteBytes(file, c.bytes);
+        wxImage thumbnail;
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(DecodeThumbnail(wxString::FromUTF8(file), thumbnail), c.decodes) << c.name;
+        EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 10.0) << c.name;
+        if (c.decodes) {
+            EXPECT_EQ(thumbnail.GetSize(), wxSize(100, 100)) << c.name;
+        }
+    }
+
+    // A file larger than any picture fetched is not read at all.
+    const std::string big = folder + "/big.jpg";
+    WriteSparseFile(big, kMaxThumbnailSourceBytes + 1);
+    wxImage thumbnail;
+    EXPECT_FALSE(DecodeThumbnail(wxString::FromUTF8(big), thumbnail));
+}
+
+// A folder device, made by the test, whose camera roll holds what the loader
+// must not fetch. The copies go through the device library as they are.
+class ThumbnailFetchTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        AddImageHandlers();
+        device = MakeTempFolder("fetch-device");
+        const std::string pictures = device + "/files/DCIM/100APPLE/";
+        fs::create_directories(pictures);
+        fs::copy_file(kJpeg, pictures + "IMG_0001.JPG");
+        fs::copy_file(kPng, pictures + "IMG_0002.PNG");
+        fs::copy_file(kJpeg, pictures + "IMG_0003.HEIC");
+        WriteSparseFile(pictures + "IMG_0004.MOV", 2ull << 30);
+        WriteSparseFile(pictures + "IMG_0005.JPG", kMaxThumbnailSourceBytes + 1);
+        WriteSparseFile(pictures + "IMG_0006.PNG", 2ull << 30);
+        setenv("HANDOVER_DEVICES", device.c_str(), 1);
+        RunDetection(nullptr);
+        wxMutexLocker lock(deviceTable.deviceTableMutex);
+        deviceTable.currentIndex = 0;
+        ASSERT_NE(CurrentSlot(deviceTable), nullptr);
+        cacheFolder = fs::u8path((GetUserFilesDir() + "/" + CurrentSlot(deviceTable)->deviceId + "/camera-roll")
+                                     .utf8_string());
+    }
+    void TearDown() override
+    {
+        setenv("HANDOVER_DEVICES", "", 1);
+        RunDetection(nullptr);
+    }
+
+    std::string device;
+    fs::path cacheFolder;
+};
+
+TEST_F(ThumbnailFetchTest, FetchesOnlyPicturesWithinTheSizeLimit)
+{
+    const struct {
+        const char* name;
+        bool fetched;  // a copy is tried (the trace shows it)
+        bool thumbnail;
+    } cases[] = {
+        {"IMG_0001.JPG", true, true},
+        {"IMG_0002.PNG", true, true},
+        {"IMG_0003.HEIC", false, false},  // a kind the decoder does not read
+        {"IMG_0004.MOV", false, false},   // a 2 GiB video
+        {"IMG_0005.JPG", true, false},    // one byte over the limit: abandoned early
+        {"IMG_0006.PNG", true, false},
+    };
+    const auto start = std::chrono::steady_clock::now();
+    for (const auto& c : cases) {
+        LoadPictureInfo info;
+        info.devicePath = wxString("/DCIM/100APPLE/") + c.name;
+        testing::internal::CaptureStdout();
+        LoadThumbnail(CameraRollLoaderKind(), info);
+        const std::string trace = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(info.bitmapReady, c.thumbnail) << c.name;
+        // A copy that was given up is not tried again.
+        EXPECT_EQ(CountOf(trace, "ExportFile begin\n"), c.fetched ? 1u : 0u) << c.name;
+        EXPECT_EQ(fs::exists(cacheFolder / c.name), c.thumbnail) << c.name;
+    }
+    // Nothing else was left in the cache folder, not even a partial copy.
+    size_t files = 0;
+    for (const fs::directory_entry& entry : fs::directory_iterator(cacheFolder)) {
+        EXPECT_TRUE(entry.path().filename() == "IMG_0001.JPG" || entry.path().filename() == "IMG_0002.PNG")
+            << entry.path();
+        ++files;
+    }
+    EXPECT_EQ(files, 2u);
+    // The big files were not read through.
+    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 10.0);
+}
+
+TEST_F(ThumbnailFetchTest, OldCopyOfAFileNoLongerFetchedIsRemoved)
+{
+    // What an earlier run left in the cache: a video copied whole.
+    fs::create_directories(cacheFolder);
+    WriteSparseFile((cacheFolder / "IMG_0004.MOV").string(), 1 << 20);
+    WriteTextFile((cacheFolder / "IMG_0005.JPG").string(), "an earlier copy");
+    for (const char* name : {"IMG_0004.MOV", "IMG_0005.JPG"}) {
+        LoadPictureInfo info;
+        info.devicePath = wxString("/DCIM/100APPLE/") + name;
+        testing::internal::CaptureStdout();
+        LoadThumbnail(CameraRollLoaderKind(), info);
+        testing::internal::GetCapturedStdout();
+        EXPECT_FALSE(info.bitmapReady) << name;
+        EXPECT_FALSE(fs::exists(cacheFolder / name)) << name;
+    }
+}
