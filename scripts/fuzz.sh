@@ -16,9 +16,9 @@ cd "$(dirname "$0")/.."
 seconds=${FUZZ_SECONDS:-60}
 build=build-fuzz
 
-CC=clang CXX=clang++ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHANDOVER_FUZZ=ON \
-  -DHANDOVER_BUILD_TESTS=OFF
-cmake --build "$build" -j "$(nproc)" --target plist_fuzzer
+# The "fuzz" presets: clang, HANDOVER_FUZZ=ON, no tests, the fuzz targets only.
+cmake --preset fuzz
+cmake --build --preset fuzz -j "$(nproc)"
 
 export ASAN_OPTIONS="halt_on_error=1:detect_leaks=1"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"

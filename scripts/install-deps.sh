@@ -13,4 +13,4 @@ $SUDO apt-get install -y --no-install-recommends \
   librsvg2-bin desktop-file-utils \
   xvfb xauth x11-utils imagemagick xdg-utils \
   fonts-dejavu-core fonts-noto-cjk \
-  clang libclang-rt-dev
+  clang libclang-rt-dev clang-format

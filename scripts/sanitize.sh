@@ -15,45 +15,38 @@ cd "$(dirname "$0")/.."
 stages=("$@")
 [ ${#stages[@]} -gt 0 ] || stages=(asan tsan)
 jobs=$(nproc)
-root=$PWD
 
-# configure_and_build <build dir> <cmake options...>
-configure_and_build() {
-  local dir=$1
-  shift
-  cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
-  cmake --build "$dir" -j "$jobs" --target test-binaries
-}
+# The presets of each stage (CMakePresets.json) hold its options: the
+# sanitizer switch and the build folder for the configure step, the
+# test-binaries target for the build, and for the tests the labels and the
+# sanitizers' environment. A finding ends the test process with an error
+# (halt_on_error; UndefinedBehaviorSanitizer is built with every check fatal),
+# which fails the test.
 
-# run_tests <build dir> <ctest options...>
+# run_tests <test preset>
 run_tests() {
-  local dir=$1
-  shift
-  (cd "$dir" && xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure -j "$jobs" "$@")
+  xvfb-run -a -s "-screen 0 1280x1024x24" ctest --preset "$1" -j "$jobs"
 }
 
 for stage in "${stages[@]}"; do
   case $stage in
     asan)
-      configure_and_build build-asan -DHANDOVER_SANITIZE=ON
-      # A finding ends the process with an error (UBSan: the build already
-      # makes every check fatal), which fails the test.
-      export ASAN_OPTIONS="halt_on_error=1:detect_stack_use_after_return=1:strict_init_order=1"
-      export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
-      export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0"
-      # Leaks are looked for in the tests without a window: they cover the
-      # device library, detection, content rows and exports. GTK, GLib,
-      # fontconfig and D-Bus keep caches for the life of any process with a
-      # display and free none of them at exit; their stacks end inside those
-      # uninstrumented libraries, so they cannot be told from the program's
-      # own by a narrow rule. The window tests run with every other check.
-      ASAN_OPTIONS="$ASAN_OPTIONS:detect_leaks=1" run_tests build-asan -LE gui
-      ASAN_OPTIONS="$ASAN_OPTIONS:detect_leaks=0" run_tests build-asan -L gui
+      cmake --preset asan
+      cmake --build --preset asan -j "$jobs"
+      # Leaks are looked for in the tests without a window (preset "asan"):
+      # they cover the device library, detection, content rows and exports.
+      # GTK, GLib, fontconfig and D-Bus keep caches for the life of any
+      # process with a display and free none of them at exit; their stacks end
+      # inside those uninstrumented libraries, so they cannot be told from the
+      # program's own by a narrow rule. The window tests (preset "asan-gui")
+      # run with every other check.
+      run_tests asan
+      run_tests asan-gui
       ;;
     tsan)
-      configure_and_build build-tsan -DHANDOVER_TSAN=ON
-      TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$root/tests/tsan.supp" \
-        run_tests build-tsan -L threads
+      cmake --preset tsan
+      cmake --build --preset tsan -j "$jobs"
+      run_tests tsan
       ;;
     *)
       echo "unknown stage: $stage (asan or tsan)" >&2
