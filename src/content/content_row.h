@@ -12,6 +12,9 @@
 
 #include <wx/string.h>
 
+#include "device/category.h"
+#include "device/category_content.h"
+
 struct ContentRow {
     static constexpr int kMaxTexts = 6;
 
@@ -22,12 +25,12 @@ struct ContentRow {
     wxString texts[kMaxTexts];
 
     // Media rows only.
-    int kind = 0;
+    Category kind = Category::Device;
     std::uint64_t size = 0;
     wxString path;
     wxString collection;
 
     // Record rows only: the HandoverContact, HandoverConversation,
     // HandoverNote or HandoverBookmark the row shows. Owned by the DeviceTable.
-    void* rowRecord = nullptr;
+    RowRecord rowRecord;
 };

@@ -3,7 +3,6 @@
 #include <cstdint>
 
 #include "app/base/text_format.h"
-#include "content/content_kind.h"
 #include "device/plist_fields.h"
 
 namespace {
@@ -21,7 +20,7 @@ void SetTimeAndSize(plist_t item, ContentRow& row)
         row.texts[kSize] = FormatSize(row.size);
 }
 
-ContentRow MediaRow(int kind, plist_t item, bool withTimeAndSize, const wxString& collection)
+ContentRow MediaRow(Category kind, plist_t item, bool withTimeAndSize, const wxString& collection)
 {
     ContentRow row;
     row.kind = kind;
@@ -39,7 +38,7 @@ ContentRow MediaRow(int kind, plist_t item, bool withTimeAndSize, const wxString
 ContentRow VoiceMemoRow(plist_t item)
 {
     ContentRow row;
-    row.kind = kKindVoiceMemos;
+    row.kind = Category::VoiceMemos;
     row.texts[kTitle] = DictString(item, "name");
     if (row.texts[kTitle].empty())
         row.texts[kTitle] = DictString(item, "title");
@@ -63,11 +62,15 @@ void AppendItems(std::vector<ContentRow>& rows, plist_t dict, MakeRow makeRow)
     });
 }
 
-// One group (a shelf or a playlist) or, when content is an array, every
-// group in order. The collection comes from the group's collectionKey.
-std::vector<ContentRow> BuildGroupRows(int kind, plist_t content, bool wholeArray, bool withTimeAndSize,
-                                       const char* collectionKey)
+// One group (a shelf or a playlist) or, for the category of every group
+// (the array), every group in order. The collection comes from the group's
+// name in the category table.
+std::vector<ContentRow> BuildGroupRows(Category kind, plist_t content)
 {
+    const CategoryRow* category = FindCategoryRow(kind);
+    const bool wholeArray = category->parent == kind;
+    const bool withTimeAndSize = category->timeAndSize;
+    const char* collectionKey = category->groupKey;
     std::vector<ContentRow> rows;
     auto appendGroup = [&](plist_t group) {
         const wxString collection = DictString(group, collectionKey);
@@ -82,21 +85,33 @@ std::vector<ContentRow> BuildGroupRows(int kind, plist_t content, bool wholeArra
 
 } // namespace
 
-std::vector<ContentRow> BuildMediaRows(int kind, plist_t category)
+std::vector<ContentRow> BuildCategoryRows(Category kind, plist_t content)
+{
+    const CategoryRow* category = FindCategoryRow(kind);
+    switch (category != nullptr ? category->mediaRows : MediaRows::None) {
+    case MediaRows::Items: return BuildMediaRows(kind, content);
+    case MediaRows::Groups: return BuildGroupRows(kind, content);
+    case MediaRows::VoiceMemos: return BuildVoiceMemoRows(content);
+    case MediaRows::None: break;
+    }
+    return {};
+}
+
+std::vector<ContentRow> BuildMediaRows(Category kind, plist_t category)
 {
     std::vector<ContentRow> rows;
     AppendItems(rows, category, [kind](plist_t item) { return MediaRow(kind, item, true, wxString()); });
     return rows;
 }
 
-std::vector<ContentRow> BuildBookRows(int kind, plist_t content)
+std::vector<ContentRow> BuildBookRows(Category kind, plist_t content)
 {
-    return BuildGroupRows(kind, content, kind == kKindBooks, false, "catalog");
+    return BuildGroupRows(kind == Category::Books ? kind : Category::BookShelf, content);
 }
 
-std::vector<ContentRow> BuildPlaylistRows(int kind, plist_t content)
+std::vector<ContentRow> BuildPlaylistRows(Category kind, plist_t content)
 {
-    return BuildGroupRows(kind, content, kind == kKindPlaylists, true, "name");
+    return BuildGroupRows(kind == Category::Playlists ? kind : Category::Playlist, content);
 }
 
 std::vector<ContentRow> BuildVoiceMemoRows(plist_t category)

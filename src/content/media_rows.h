@@ -13,19 +13,23 @@
 
 #include "content/content_row.h"
 
-// Music, movies, TV shows, podcasts, audiobooks and ringtones (kinds 1 to 5
-// and 8): the category dict's "item" array.
-std::vector<ContentRow> BuildMediaRows(int kind, plist_t category);
+// The rows of any media category's content, as its row in the category
+// table says; none for a category that is not a media list.
+std::vector<ContentRow> BuildCategoryRows(Category kind, plist_t content);
 
-// Kind 6: the array of shelves, each shelf's books in turn; kind 7: one shelf
-// dict. Books show no time or size, have size 0 and the shelf's "catalog" as
-// collection.
-std::vector<ContentRow> BuildBookRows(int kind, plist_t content);
+// Music, movies, TV shows, podcasts, audiobooks and ringtones: the category
+// dict's "item" array.
+std::vector<ContentRow> BuildMediaRows(Category kind, plist_t category);
 
-// Kind 9: the array of playlists, each playlist's songs in turn; kind 10: one
-// playlist dict. The playlist's "name" is the collection.
-std::vector<ContentRow> BuildPlaylistRows(int kind, plist_t content);
+// Books: the array of shelves, each shelf's books in turn; BookShelf: one
+// shelf dict. Books show no time or size, have size 0 and the shelf's
+// "catalog" as collection.
+std::vector<ContentRow> BuildBookRows(Category kind, plist_t content);
 
-// Kind 11: the category dict. The title cell is the memo's "name", or its
+// Playlists: the array of playlists, each playlist's songs in turn; Playlist:
+// one playlist dict. The playlist's "name" is the collection.
+std::vector<ContentRow> BuildPlaylistRows(Category kind, plist_t content);
+
+// Voice memos: the category dict. The title cell is the memo's "name", or its
 // "title" when the name is missing or empty; genre, artist and album are empty.
 std::vector<ContentRow> BuildVoiceMemoRows(plist_t category);

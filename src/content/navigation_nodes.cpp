@@ -12,46 +12,15 @@
 
 namespace {
 
-const char* const kIconFiles[kNavigationIconCount] = {
-    "ipad.png",       "iphone.png",    "ipod.png",     "unknow.png",     "music.png",
-    "movie.png",      "tv_show.png",   "podcast.png",  "audiobook.png",  "book.png",
-    "ringtone.png",   "playlist.png",  "voice_memo.png", "camera_roll.png", "photo.png",
-    "contacts.png",   "messages.png",  "notes.png",    "safari.png",
-};
+const char* const kDeviceIconFiles[] = {"ipad.png", "iphone.png", "ipod.png", "unknow.png"};
+constexpr int kDeviceIconCount = static_cast<int>(sizeof(kDeviceIconFiles) / sizeof(kDeviceIconFiles[0]));
 
-struct CategoryInfo {
-    int kind;
-    int icon;
-    const char* name;
-    int view;
-};
-
-// The fifteen categories in tree order.
-const CategoryInfo kCategories[kCategoryCount] = {
-    {kNodeMusic, 4, wxTRANSLATE("Music"), 3},
-    {kNodeMovies, 5, wxTRANSLATE("Movies"), 3},
-    {kNodeTvShows, 6, wxTRANSLATE("TV Shows"), 3},
-    {kNodePodcasts, 7, wxTRANSLATE("Podcasts"), 3},
-    {kNodeAudiobooks, 8, wxTRANSLATE("Audiobooks"), 3},
-    {kNodeBooks, 9, wxTRANSLATE("Books"), 3},
-    {kNodeRingtones, 10, wxTRANSLATE("Ringtones"), 3},
-    {kNodePlaylists, 11, wxTRANSLATE("Playlists"), 3},
-    {kNodeVoiceMemos, 12, wxTRANSLATE("Voice Memos"), 3},
-    {kNodeCameraRoll, 13, wxTRANSLATE("Camera Roll"), 4},
-    {kNodePhotos, 14, wxTRANSLATE("Photos"), 6},
-    {kNodeContacts, 15, wxTRANSLATE("Contacts"), 8},
-    {kNodeMessages, 16, wxTRANSLATE("Messages"), 9},
-    {kNodeNotes, 17, wxTRANSLATE("Notes"), 10},
-    {kNodeBookmarks, 18, wxTRANSLATE("Safari"), 11},
-};
-
-const CategoryInfo* FindCategory(int kind)
+// The tree icon of a category's nodes: after the device pictures, one per
+// top-level category; a shelf or playlist shows its parent's.
+int CategoryIcon(Category kind)
 {
-    for (const CategoryInfo& category : kCategories) {
-        if (category.kind == kind)
-            return &category;
-    }
-    return nullptr;
+    const CategoryRow* row = FindCategoryRow(kind);
+    return row != nullptr ? kDeviceIconCount + TopLevelPosition(row->parent) : 0;
 }
 
 std::uint64_t UintMember(plist_t dict, const char* key)
@@ -76,8 +45,9 @@ int ArraySize(plist_t array)
 }
 
 // One child per element of a books or playlists array: "name (number)".
-void AddArrayChildren(NavigationNode& parent, plist_t array, int childKind, const char* nameKey)
+void AddArrayChildren(NavigationNode& parent, plist_t array, Category childKind)
 {
+    const char* nameKey = FindCategoryRow(childKind)->groupKey;
     ForEachArrayElement(array, [&](plist_t element) {
         const std::uint64_t number = UintMember(element, "number");
         NavigationNode child;
@@ -91,66 +61,75 @@ void AddArrayChildren(NavigationNode& parent, plist_t array, int childKind, cons
     });
 }
 
-NavigationNode CategoryNode(int kind, void* content, int count)
+// The shelf or playlist category below a category, the category itself when
+// it has none.
+Category ChildCategoryOf(Category kind)
 {
-    NavigationNode node;
-    node.kind = kind;
-    node.icon = FindCategory(kind)->icon;
-    node.count = count;
-    node.content = content;
-    return node;
+    for (const CategoryRow* row = CategoryRows(); row != CategoryRows() + kCategoryRowCount; ++row) {
+        if (row->parent == kind && row->category != kind)
+            return row->category;
+    }
+    return kind;
 }
 
-void AddListCategory(NavigationNode& root, int kind, plist_t list)
+// What the node of a top-level category points at, and its count; empty when
+// the slot has none of it.
+NodeContent SlotContent(DeviceSlot& slot, const CategoryRow& row, int& count)
 {
-    if (list != nullptr)
-        root.children.push_back(CategoryNode(kind, list, ToCount(UintMember(list, "number"))));
-}
-
-template <class Record>
-void AddRecordCategory(NavigationNode& root, int kind, Record* records, int count)
-{
-    if (records != nullptr)
-        root.children.push_back(CategoryNode(kind, records, count));
+    if (row.slotList != nullptr) {
+        plist_t list = slot.*row.slotList;
+        count = ChildCategoryOf(row.category) != row.category ? ArraySize(list)
+                                                               : ToCount(UintMember(list, "number"));
+        return list != nullptr ? NodeContent(list) : NodeContent();
+    }
+    if (row.slotRecords != nullptr) {
+        count = slot.*row.recordCount;
+        return row.slotRecords(slot);
+    }
+    return NodeContent();
 }
 
 } // namespace
 
 const char* NavigationIconFile(int index)
 {
-    return index >= 0 && index < kNavigationIconCount ? kIconFiles[index] : nullptr;
+    if (index >= 0 && index < kDeviceIconCount)
+        return kDeviceIconFiles[index];
+    if (index >= kDeviceIconCount && index < kNavigationIconCount)
+        return CategoryIconFile(TopLevelCategory(index - kDeviceIconCount));
+    return nullptr;
+}
+
+wxString TypeIconPath(Category category)
+{
+    const char* file = CategoryIconFile(category);
+    return file != nullptr ? wxString("image/client/navigation/") + file : wxString();
 }
 
 NavigationNode BuildDeviceNode(DeviceSlot& slot)
 {
     NavigationNode root;
-    root.kind = kNodeDevice;
+    root.kind = Category::Device;
     root.icon = DeviceIconIndex(DeviceTypeOf(slot.deviceInfo));
     root.content = slot.deviceInfo;
     root.label = slot.deviceName;
 
-    AddListCategory(root, kNodeMusic, slot.music);
-    AddListCategory(root, kNodeMovies, slot.movies);
-    AddListCategory(root, kNodeTvShows, slot.tvShows);
-    AddListCategory(root, kNodePodcasts, slot.podcasts);
-    AddListCategory(root, kNodeAudiobooks, slot.audiobooks);
-    if (slot.books != nullptr) {
-        root.children.push_back(CategoryNode(kNodeBooks, slot.books, ArraySize(slot.books)));
-        AddArrayChildren(root.children.back(), slot.books, kNodeBookShelf, "catalog");
+    for (int position = 0; position < kTopLevelCategoryCount; ++position) {
+        const Category kind = TopLevelCategory(position);
+        int count = 0;
+        NodeContent content = SlotContent(slot, *FindCategoryRow(kind), count);
+        if (HoldsNothing(content))
+            continue;
+        NavigationNode node;
+        node.kind = kind;
+        node.icon = CategoryIcon(kind);
+        node.count = count;
+        node.content = content;
+        const Category childKind = ChildCategoryOf(kind);
+        if (childKind != kind)
+            AddArrayChildren(node, PlistOf(content), childKind);
+        root.children.push_back(std::move(node));
     }
-    AddListCategory(root, kNodeRingtones, slot.ringtones);
-    if (slot.playlists != nullptr) {
-        root.children.push_back(CategoryNode(kNodePlaylists, slot.playlists, ArraySize(slot.playlists)));
-        AddArrayChildren(root.children.back(), slot.playlists, kNodePlaylist, "name");
-    }
-    AddListCategory(root, kNodeVoiceMemos, slot.voiceMemos);
-    AddListCategory(root, kNodeCameraRoll, slot.cameraRoll);
-    AddListCategory(root, kNodePhotos, slot.photos);
-    if (slot.contacts != nullptr)
-        root.children.push_back(CategoryNode(kNodeContacts, &slot.sortedContacts, slot.contactCount));
-    AddRecordCategory(root, kNodeMessages, slot.messages, slot.messageCount);
-    AddRecordCategory(root, kNodeNotes, slot.notes, slot.noteCount);
-    AddRecordCategory(root, kNodeBookmarks, slot.bookmarks, slot.bookmarkCount);
     return root;
 }
 
@@ -170,22 +149,18 @@ wxString DeviceTypeOf(plist_t deviceInfo)
     return DictString(deviceInfo, "Type");
 }
 
-int CategoryIndex(int kind)
+int CategoryIndex(Category kind)
 {
-    for (int i = 0; i < kCategoryCount; ++i) {
-        if (kCategories[i].kind == kind)
-            return i;
-    }
-    return -1;
+    return TopLevelPosition(kind);
 }
 
-const char* CategoryName(int kind)
+const char* CategoryName(Category kind)
 {
-    const CategoryInfo* category = FindCategory(kind);
-    return category != nullptr ? category->name : nullptr;
+    const CategoryRow* row = FindCategoryRow(kind);
+    return row != nullptr ? row->label : nullptr;
 }
 
-wxString CategoryLabel(int kind, int count)
+wxString CategoryLabel(Category kind, int count)
 {
     const char* name = CategoryName(kind);
     if (name == nullptr)
@@ -193,12 +168,7 @@ wxString CategoryLabel(int kind, int count)
     return wxString::Format("%s (%d)", wxGetTranslation(name), count);
 }
 
-int ViewForKind(int kind)
+RightPanePage ViewForKind(Category kind)
 {
-    if (kind == kNodeDevice)
-        return 1;
-    if (kind == kNodeBookShelf || kind == kNodePlaylist)
-        return 3;
-    const CategoryInfo* category = FindCategory(kind);
-    return category != nullptr ? category->view : -1;
+    return PageOfCategory(kind);
 }

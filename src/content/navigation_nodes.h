@@ -13,45 +13,28 @@
 #include <plist/plist.h>
 #include <wx/string.h>
 
+#include "device/category.h"
+#include "device/category_content.h"
+
 struct DeviceSlot;
 
-// Node kinds, the navigation tree's data and the loaders' category codes.
-enum NavigationKind : int {
-    kNodeDevice = 0,
-    kNodeMusic = 1,
-    kNodeMovies = 2,
-    kNodeTvShows = 3,
-    kNodePodcasts = 4,
-    kNodeAudiobooks = 5,
-    kNodeBooks = 6,
-    kNodeBookShelf = 7,
-    kNodeRingtones = 8,
-    kNodePlaylists = 9,
-    kNodePlaylist = 10,
-    kNodeVoiceMemos = 11,
-    kNodeCameraRoll = 12,
-    kNodePhotos = 13,
-    kNodeContacts = 14,
-    kNodeMessages = 15,
-    kNodeNotes = 16,
-    kNodeBookmarks = 17,
-};
-
-// The fifteen top-level categories.
-constexpr int kCategoryCount = 15;
-
 // Icons of the tree's image list, in list order: the four device pictures,
-// then one per category.
-constexpr int kNavigationIconCount = 19;
+// then one per top-level category.
+constexpr int kNavigationIconCount = 4 + kTopLevelCategoryCount;
 // File name below "image/client/navigation/" of icon `index`.
 const char* NavigationIconFile(int index);
 
+// The theme image of a category's rows, the same picture the navigation tree
+// shows for it: "image/client/navigation/music.png" for music. Empty for the
+// device node and numbers outside the table.
+wxString TypeIconPath(Category category);
+
 struct NavigationNode {
-    int kind = kNodeDevice;
+    Category kind = Category::Device;
     int icon = 0;
     int count = 0;
-    void* content = nullptr;  // shared, never owned (see above)
-    wxString label;           // device name, shelf or playlist label; empty for categories
+    NodeContent content;  // shared, never owned (see above)
+    wxString label;       // device name, shelf or playlist label; empty for categories
     std::vector<NavigationNode> children;
 };
 
@@ -68,14 +51,14 @@ int DeviceIconIndex(const wxString& type);
 wxString DeviceTypeOf(plist_t deviceInfo);
 
 // Position 0 to 14 of a category among the fifteen, -1 for other kinds.
-int CategoryIndex(int kind);
+int CategoryIndex(Category kind);
 
 // The English category name of a top-level kind (the message id of its
 // label), null for other kinds.
-const char* CategoryName(int kind);
+const char* CategoryName(Category kind);
 
 // "Music (40)": the translated category name and the count.
-wxString CategoryLabel(int kind, int count);
+wxString CategoryLabel(Category kind, int count);
 
-// The right pane's view for a selected node of this kind, -1 for none.
-int ViewForKind(int kind);
+// The right pane's page for a selected node of this kind, None for none.
+RightPanePage ViewForKind(Category kind);

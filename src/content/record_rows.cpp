@@ -5,7 +5,7 @@
 namespace {
 
 // The folder cell names the node the walk came from, which is the node's parent.
-ContentRow BookmarkRow(HandoverBookmark* node, const HandoverBookmark* parent)
+ContentRow BookmarkRow(const HandoverBookmark* node, const HandoverBookmark* parent)
 {
     ContentRow row;
     row.texts[0] = Utf8ToString(node->title);
@@ -17,10 +17,10 @@ ContentRow BookmarkRow(HandoverBookmark* node, const HandoverBookmark* parent)
 
 // One row per record from the head along the next links; fill sets the texts.
 template <typename Record, typename Fill>
-std::vector<ContentRow> RowsOfLinkedList(Record* head, Fill fill)
+std::vector<ContentRow> RowsOfLinkedList(const Record* head, Fill fill)
 {
     std::vector<ContentRow> rows;
-    for (Record* record = head; record != nullptr; record = record->next) {
+    for (const Record* record = head; record != nullptr; record = record->next) {
         ContentRow row;
         fill(*record, row);
         row.rowRecord = record;
@@ -35,7 +35,7 @@ std::vector<ContentRow> BuildContactRows(const std::vector<HandoverContact*>& so
 {
     std::vector<ContentRow> rows;
     rows.reserve(sortedContacts.size());
-    for (HandoverContact* contact : sortedContacts) {
+    for (const HandoverContact* contact : sortedContacts) {
         if (contact == nullptr)
             continue;
         ContentRow row;
@@ -50,7 +50,7 @@ std::vector<ContentRow> BuildContactRows(const std::vector<HandoverContact*>& so
     return rows;
 }
 
-std::vector<ContentRow> BuildConversationRows(HandoverConversation* head)
+std::vector<ContentRow> BuildConversationRows(const HandoverConversation* head)
 {
     return RowsOfLinkedList(head, [](const HandoverConversation& conversation, ContentRow& row) {
         row.texts[0] = Utf8ToString(conversation.name);
@@ -58,7 +58,7 @@ std::vector<ContentRow> BuildConversationRows(HandoverConversation* head)
     });
 }
 
-std::vector<ContentRow> BuildNoteRows(HandoverNote* head)
+std::vector<ContentRow> BuildNoteRows(const HandoverNote* head)
 {
     return RowsOfLinkedList(head, [](const HandoverNote& note, ContentRow& row) {
         row.texts[0] = Utf8ToString(note.title);
@@ -67,15 +67,15 @@ std::vector<ContentRow> BuildNoteRows(HandoverNote* head)
     });
 }
 
-std::vector<ContentRow> BuildBookmarkRows(HandoverBookmark* root)
+std::vector<ContentRow> BuildBookmarkRows(const HandoverBookmark* root)
 {
     std::vector<ContentRow> rows;
     if (root == nullptr)
         return rows;
-    for (HandoverBookmark* top = root->firstChild; top != nullptr; top = top->nextSibling) {
+    for (const HandoverBookmark* top = root->firstChild; top != nullptr; top = top->nextSibling) {
         if (top->url != nullptr && top->url[0] != '\0')
             rows.push_back(BookmarkRow(top, root));
-        for (HandoverBookmark* child = top->firstChild; child != nullptr; child = child->nextSibling)
+        for (const HandoverBookmark* child = top->firstChild; child != nullptr; child = child->nextSibling)
             rows.push_back(BookmarkRow(child, top));
     }
     return rows;

@@ -15,12 +15,12 @@
 std::vector<ContentRow> BuildContactRows(const std::vector<HandoverContact*>& sortedContacts);
 
 // Name, Phone; from the head along the next links.
-std::vector<ContentRow> BuildConversationRows(HandoverConversation* head);
+std::vector<ContentRow> BuildConversationRows(const HandoverConversation* head);
 
 // Title, Content, ContentType; from the head along the next links.
-std::vector<ContentRow> BuildNoteRows(HandoverNote* head);
+std::vector<ContentRow> BuildNoteRows(const HandoverNote* head);
 
 // Title, Folder (the parent's title), Url, for two levels below the root:
 // each top node that has a non-empty URL, then every child of that top node
 // whatever its URL. The root and deeper levels get no row.
-std::vector<ContentRow> BuildBookmarkRows(HandoverBookmark* root);
+std::vector<ContentRow> BuildBookmarkRows(const HandoverBookmark* root);

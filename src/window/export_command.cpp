@@ -5,7 +5,6 @@
 
 #include <wx/dirdlg.h>
 #include <wx/intl.h>
-#include <wx/treectrl.h>
 
 #include "app/base/app_registry.h"
 #include "app/base/product_paths.h"
@@ -13,14 +12,14 @@
 #include "device/export/export_catalog_info.h"
 #include "device/export/export_tally.h"
 #include "device/export/html_export.h"
-#include "content/media_rows.h"
+#include "content/node_rows.h"
+#include "device/category.h"
+#include "device/device_table.h"
 #include "content/picture_icon_view_data.h"
 #include "device/export/html_export_request.h"
 #include "window/client/content_list_ctrl.h"
 #include "window/client/content_list_model.h"
 #include "window/client/device_content_view.h"
-#include "window/client/left_pane.h"
-#include "window/client/navigation_tree_ctrl_data.h"
 #include "window/client/picture_icon_view.h"
 #include "window/client/right_pane.h"
 #include "window/base/message_box.h"
@@ -66,15 +65,12 @@ PictureIconView* ShownIconView(DeviceContentView* view)
     }
 }
 
-int HtmlKindOf(ContentList list)
+// The category whose HTML page the shown list exports, or null when the
+// list exports files.
+const CategoryRow* HtmlCategoryOf(const DeviceContentView& view)
 {
-    switch (list) {
-    case ContentList::Contacts: return kHtmlContacts;
-    case ContentList::Conversations: return kHtmlMessages;
-    case ContentList::Notes: return kHtmlNotes;
-    case ContentList::Bookmarks: return kHtmlBookmarks;
-    default: return -1;
-    }
+    const CategoryRow* row = FindCategoryRow(CategoryOnPage(view.ShownPage()));
+    return row != nullptr && row->htmlFileWord != nullptr ? row : nullptr;
 }
 
 // Runs the export behind the progress dialog; once the dialog has gone, an
@@ -118,18 +114,11 @@ std::unique_ptr<ExportCatalogInfo> IconItems(const PictureIconView& icons)
     return request;
 }
 
-// Every song of the device, for the device summary: the music node's rows.
+// Every song of the current device, for the device summary.
 std::unique_ptr<ExportCatalogInfo> AllMusic()
 {
     auto request = std::make_unique<ExportCatalogInfo>();
-    auto* leftPane = FindRegistered<LeftPane>(kLeftPaneSlot);
-    const wxTreeItemId music = leftPane != nullptr ? leftPane->GetCategoryNode(0) : wxTreeItemId();
-    if (!music.IsOk())
-        return request;
-    const auto* data = static_cast<const NavigationTreeCtrlData*>(leftPane->GetNavigationTree()->GetItemData(music));
-    if (data == nullptr || data->content == nullptr)
-        return request;
-    for (const ContentRow& row : BuildMediaRows(data->kind, static_cast<plist_t>(data->content)))
+    for (const ContentRow& row : CurrentDeviceMusicRows(deviceTable))
         request->AddItem(row.path, row.texts[0]);
     return request;
 }
@@ -145,12 +134,12 @@ void RunFileExport(wxWindow* parent, std::unique_ptr<ExportCatalogInfo> request,
     });
 }
 
-void RunHtmlExport(wxWindow* parent, const ContentListCtrl& list, int kind, const wxString& folder)
+void RunHtmlExport(wxWindow* parent, const ContentListCtrl& list, Category kind, const wxString& folder)
 {
     const ContentListModel& model = list.Model();
     // The page reads the records from here until the export has ended, which
     // is before the dialog's modal loop returns.
-    std::vector<const void*> records;
+    std::vector<RowRecord> records;
     for (size_t row = 0; row < model.ShownCount(); ++row)
         records.push_back(model.ShownRow(row).rowRecord);
     auto request = std::make_unique<HtmlExportRequest>();
@@ -219,9 +208,8 @@ void RunExportCommand(wxWindow* parent)
         RunFileExport(parent, IconItems(*icons), folder);
         return;
     }
-    const int htmlKind = HtmlKindOf(list->Model().List());
-    if (htmlKind >= 0)
-        RunHtmlExport(parent, *list, htmlKind, folder);
+    if (const CategoryRow* html = HtmlCategoryOf(*view))
+        RunHtmlExport(parent, *list, html->category, folder);
     else
         RunFileExport(parent, ListItems(*list), folder);
 }

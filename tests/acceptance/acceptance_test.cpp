@@ -26,7 +26,7 @@
 
 #include <devicekit/devicekit.h>
 
-#include "content/content_kind.h"
+#include "content/navigation_nodes.h"
 #include "content/picture_icon_view_data.h"
 #include "support/gui_test.h"
 #include "support/pointer_script.h"
@@ -60,15 +60,15 @@ void CollectNodes(wxTreeCtrl* tree, const wxTreeItemId& node, std::vector<wxTree
 }
 
 // The sub-view of the content view a node's kind shows.
-int SubViewOfKind(int kind)
+int SubViewOfKind(Category kind)
 {
     switch (kind) {
-    case kKindCameraRoll: return DeviceContentView::kCameraRollIcons;
-    case kKindPhotos: return DeviceContentView::kPhotoIcons;
-    case kKindContacts: return DeviceContentView::kContacts;
-    case kKindMessages: return DeviceContentView::kMessagePanel;
-    case kKindNotes: return DeviceContentView::kNotes;
-    case kKindBookmarks: return DeviceContentView::kBookmarks;
+    case Category::CameraRoll: return DeviceContentView::kCameraRollIcons;
+    case Category::Photos: return DeviceContentView::kPhotoIcons;
+    case Category::Contacts: return DeviceContentView::kContacts;
+    case Category::Messages: return DeviceContentView::kMessagePanel;
+    case Category::Notes: return DeviceContentView::kNotes;
+    case Category::Bookmarks: return DeviceContentView::kBookmarks;
     default: return DeviceContentView::kMediaPanel;
     }
 }
@@ -190,7 +190,7 @@ TEST_F(UserSession, EveryNodeOfTheTreeShowsItsView)
         ASSERT_NE(data, nullptr);
         SCOPED_TRACE(tree->GetItemText(node).utf8_string());
         ASSERT_TRUE(Visit(node));
-        if (data->kind == kKindDevice) {
+        if (data->kind == Category::Device) {
             EXPECT_EQ(rightPane->GetShownView(), RightPane::kDeviceInfo);
             continue;
         }
@@ -238,7 +238,7 @@ TEST_F(UserSession, MusicPlaylistAndBookShelfExportTheTickedItems)
     wxTreeItemId shelfWithFolderBook;
     for (const wxTreeItemId& node : nodes) {
         const NavigationTreeCtrlData* data = NodeData(tree, node);
-        if (data->kind == kKindPlaylist && !playlist.IsOk() && data->count > 0)
+        if (data->kind == Category::Playlist && !playlist.IsOk() && data->count > 0)
             playlist = node;
     }
     ASSERT_TRUE(playlist.IsOk());
@@ -252,7 +252,7 @@ TEST_F(UserSession, MusicPlaylistAndBookShelfExportTheTickedItems)
     // holding every file of that folder.
     unsigned folderRow = 0;
     for (const wxTreeItemId& node : nodes) {
-        if (NodeData(tree, node)->kind != kKindBookShelf || shelfWithFolderBook.IsOk())
+        if (NodeData(tree, node)->kind != Category::BookShelf || shelfWithFolderBook.IsOk())
             continue;
         ASSERT_TRUE(Visit(node));
         for (unsigned row = 0; row < media->Model().ShownCount(); ++row) {
@@ -337,25 +337,25 @@ TEST_F(UserSession, RecordsExportAsPagesHoldingTheTickedRows)
         std::vector<std::string> absent;
         for (unsigned row = 0; row < c.list->Model().ShownCount(); ++row) {
             const bool ticked = std::find(c.rows.begin(), c.rows.end(), row) != c.rows.end();
-            const void* record = c.list->Model().ShownRow(row).rowRecord;
-            ASSERT_NE(record, nullptr);
+            const RowRecord& record = c.list->Model().ShownRow(row).rowRecord;
+            ASSERT_FALSE(HoldsNothing(record));
             std::string text;
             size_t recordRows = 1;
             switch (c.category) {
             case 11: {
-                const auto* contact = static_cast<const HandoverContact*>(record);
+                const auto* contact = RecordAs<HandoverContact>(record);
                 text = EscapedHtml(contact->name);
                 recordRows += ChainLength(contact->properties, [](const HandoverProperty* p) { return p->next; });
                 break;
             }
             case 12: {
-                const auto* conversation = static_cast<const HandoverConversation*>(record);
+                const auto* conversation = RecordAs<HandoverConversation>(record);
                 text = EscapedHtml(conversation->messages != nullptr ? conversation->messages->text : "");
                 recordRows += ChainLength(conversation->messages, [](const HandoverMessage* m) { return m->next; });
                 break;
             }
-            case 13: text = EscapedHtml(static_cast<const HandoverNote*>(record)->title); break;
-            default: text = EscapedHtml(static_cast<const HandoverBookmark*>(record)->url); break;
+            case 13: text = EscapedHtml(RecordAs<HandoverNote>(record)->title); break;
+            default: text = EscapedHtml(RecordAs<HandoverBookmark>(record)->url); break;
             }
             if (ticked) {
                 rows += recordRows;

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "app/base/language.h"
-#include "content/content_kind.h"
+#include "content/navigation_nodes.h"
 #include "content/device_summary.h"
 #include "content/media_filter.h"
 #include "content/media_rows.h"
@@ -48,14 +48,14 @@ protected:
 
 TEST_F(DemoContent, MusicRowsFiltersAndSearch)
 {
-    std::vector<ContentRow> rows = BuildMediaRows(kKindMusic, slot_->music);
+    std::vector<ContentRow> rows = BuildMediaRows(Category::Music, slot_->music);
     ASSERT_EQ(rows.size(), 40u);
     EXPECT_EQ(rows[0].texts[0], "Northern Lights");
     EXPECT_EQ(rows[0].texts[1], "0:3:21");
     EXPECT_EQ(rows[0].path, "/iTunes_Control/Music/F00/DUEY.mp3");
 
     PublicListViewCopy copy;
-    copy.Assign(ContentList::Media, TypeIconPath(kKindMusic), std::move(rows));
+    copy.Assign(ContentList::Media, TypeIconPath(Category::Music), std::move(rows));
     const std::vector<wxString> genres = BuildFilterRows(copy, FilterColumn::Genre);
     EXPECT_EQ(genres, (std::vector<wxString>{"(All)", "Rock", "rock", "Jazz", "Pop", "J-Pop", "Classical",
                                              "Electronic"}));
@@ -72,17 +72,17 @@ TEST_F(DemoContent, MusicRowsFiltersAndSearch)
 
 TEST_F(DemoContent, EveryOtherCategoryGivesItsRows)
 {
-    EXPECT_EQ(BuildMediaRows(kKindMovies, slot_->movies).size(), 3u);
-    EXPECT_EQ(BuildMediaRows(kKindTvShows, slot_->tvShows).size(), 4u);
-    EXPECT_EQ(BuildMediaRows(kKindRingtones, slot_->ringtones).size(), 3u);
+    EXPECT_EQ(BuildMediaRows(Category::Movies, slot_->movies).size(), 3u);
+    EXPECT_EQ(BuildMediaRows(Category::TvShows, slot_->tvShows).size(), 4u);
+    EXPECT_EQ(BuildMediaRows(Category::Ringtones, slot_->ringtones).size(), 3u);
 
-    const std::vector<ContentRow> books = BuildBookRows(kKindBooks, slot_->books);
+    const std::vector<ContentRow> books = BuildBookRows(Category::Books, slot_->books);
     ASSERT_EQ(books.size(), 6u);
     EXPECT_EQ(books[0].texts[0], "Alice's Adventures in Wonderland");
     EXPECT_EQ(books[0].collection, "Books");
     EXPECT_EQ(books[5].collection, "PDFs");
 
-    const std::vector<ContentRow> playlists = BuildPlaylistRows(kKindPlaylists, slot_->playlists);
+    const std::vector<ContentRow> playlists = BuildPlaylistRows(Category::Playlists, slot_->playlists);
     ASSERT_EQ(playlists.size(), 14u);
     EXPECT_EQ(playlists[8].collection, "Late Night Jazz");
 

@@ -13,7 +13,7 @@ ContentRow Song(const char* title, const char* genre, const char* artist, const 
     row.texts[3] = genre;
     row.texts[4] = artist;
     row.texts[5] = album;
-    row.kind = 1;
+    row.kind = Category::Music;
     return row;
 }
 

@@ -1,7 +1,7 @@
 // Media, book, playlist and voice-memo rows from small lists built here.
 #include <gtest/gtest.h>
 
-#include "content/content_kind.h"
+#include "content/navigation_nodes.h"
 #include "content/media_rows.h"
 #include "support/plist_fixture.h"
 
@@ -30,7 +30,7 @@ TEST(MediaRows, SongShowsFormattedTimeAndSizeAndKeepsTheByteCount)
 {
     PlistPtr music(ItemList({Song("Northern Lights", (3 * 60 + 21) * 1000, 5 * 1048576, "Rock", "The Beatles",
                                   "Abbey Road", "/Music/F00/A.mp3")}));
-    const std::vector<ContentRow> rows = BuildMediaRows(kKindMusic, music.get());
+    const std::vector<ContentRow> rows = BuildMediaRows(Category::Music, music.get());
     ASSERT_EQ(rows.size(), 1u);
     const ContentRow& row = rows[0];
     EXPECT_EQ(row.texts[kTitle], "Northern Lights");
@@ -39,20 +39,20 @@ TEST(MediaRows, SongShowsFormattedTimeAndSizeAndKeepsTheByteCount)
     EXPECT_EQ(row.texts[kGenre], "Rock");
     EXPECT_EQ(row.texts[kArtist], "The Beatles");
     EXPECT_EQ(row.texts[kAlbum], "Abbey Road");
-    EXPECT_EQ(row.kind, kKindMusic);
+    EXPECT_EQ(row.kind, Category::Music);
     EXPECT_EQ(row.size, 5u * 1048576u);
     EXPECT_EQ(row.path, "/Music/F00/A.mp3");
     EXPECT_TRUE(row.collection.empty());
-    EXPECT_EQ(row.rowRecord, nullptr);
+    EXPECT_TRUE(HoldsNothing(row.rowRecord));
 }
 
 TEST(MediaRows, EveryMediaKindKeepsItsCodeAndTheSourceOrder)
 {
     PlistPtr list(ItemList({Song("b", 1000, 1, "", "", ""), Song("a", 2000, 2, "", "", ""),
                             Song("b", 1000, 1, "", "", "")}));
-    for (int kind : {kKindMusic, kKindMovies, kKindTvShows, kKindPodcasts, kKindAudiobooks, kKindRingtones}) {
+    for (Category kind : {Category::Music, Category::Movies, Category::TvShows, Category::Podcasts, Category::Audiobooks, Category::Ringtones}) {
         const std::vector<ContentRow> rows = BuildMediaRows(kind, list.get());
-        ASSERT_EQ(rows.size(), 3u) << kind;
+        ASSERT_EQ(rows.size(), 3u) << static_cast<int>(kind);
         EXPECT_EQ(rows[0].texts[kTitle], "b");
         EXPECT_EQ(rows[1].texts[kTitle], "a");
         EXPECT_EQ(rows[2].texts[kTitle], "b");  // no de-duplication
@@ -65,7 +65,7 @@ TEST(MediaRows, AnItemWithoutNumbersShowsEmptyCellsNotThePreviousValues)
 {
     PlistPtr list(ItemList({Song("first", 61000, 2048, "", "", ""),
                             Dict({{"title", "bare"}, {"time", "not a number"}})}));
-    const std::vector<ContentRow> rows = BuildMediaRows(kKindMusic, list.get());
+    const std::vector<ContentRow> rows = BuildMediaRows(Category::Music, list.get());
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0].texts[kTime], "0:1:1");
     EXPECT_EQ(rows[1].texts[kTitle], "bare");
@@ -84,17 +84,17 @@ TEST(MediaRows, ContentOfTheWrongShapeGivesNoRows)
     PlistPtr itemNotArray(Dict({{"item", "text"}}));
     PlistPtr stray(ItemList({plist_new_string("not a dict"), Song("kept", 1, 1, "", "", "")}));
 
-    EXPECT_TRUE(BuildMediaRows(kKindMusic, nullptr).empty());
-    EXPECT_TRUE(BuildMediaRows(kKindMusic, emptyList.get()).empty());
-    EXPECT_TRUE(BuildMediaRows(kKindMusic, array.get()).empty());
-    EXPECT_TRUE(BuildMediaRows(kKindMusic, noItems.get()).empty());
-    EXPECT_TRUE(BuildMediaRows(kKindMusic, itemNotArray.get()).empty());
+    EXPECT_TRUE(BuildMediaRows(Category::Music, nullptr).empty());
+    EXPECT_TRUE(BuildMediaRows(Category::Music, emptyList.get()).empty());
+    EXPECT_TRUE(BuildMediaRows(Category::Music, array.get()).empty());
+    EXPECT_TRUE(BuildMediaRows(Category::Music, noItems.get()).empty());
+    EXPECT_TRUE(BuildMediaRows(Category::Music, itemNotArray.get()).empty());
     EXPECT_TRUE(BuildVoiceMemoRows(array.get()).empty());
-    EXPECT_TRUE(BuildBookRows(kKindBooks, emptyList.get()).empty());   // a dict where shelves belong
-    EXPECT_TRUE(BuildBookRows(kKindBookShelf, array.get()).empty());   // an array where a shelf belongs
-    EXPECT_TRUE(BuildPlaylistRows(kKindPlaylists, nullptr).empty());
+    EXPECT_TRUE(BuildBookRows(Category::Books, emptyList.get()).empty());   // a dict where shelves belong
+    EXPECT_TRUE(BuildBookRows(Category::BookShelf, array.get()).empty());   // an array where a shelf belongs
+    EXPECT_TRUE(BuildPlaylistRows(Category::Playlists, nullptr).empty());
 
-    const std::vector<ContentRow> rows = BuildMediaRows(kKindMusic, stray.get());
+    const std::vector<ContentRow> rows = BuildMediaRows(Category::Music, stray.get());
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0].texts[kTitle], "kept");
 }
@@ -104,7 +104,7 @@ TEST(MediaRows, TwoShelvesGiveTheirBooksInShelfOrder)
     PlistPtr shelves(Array({Shelf("Books", {Book("Alice", "/Books/alice.epub"), Book("Emma", "/Books/emma.epub")}),
                             Shelf("PDFs", {Book("Manual", "/PDF/m.pdf"), Book("Guide", "/PDF/g.pdf"),
                                            Book("Notes", "/PDF/n.pdf")})}));
-    const std::vector<ContentRow> all = BuildBookRows(kKindBooks, shelves.get());
+    const std::vector<ContentRow> all = BuildBookRows(Category::Books, shelves.get());
     ASSERT_EQ(all.size(), 5u);
     const char* const titles[] = {"Alice", "Emma", "Manual", "Guide", "Notes"};
     const char* const shelvesOf[] = {"Books", "Books", "PDFs", "PDFs", "PDFs"};
@@ -116,16 +116,16 @@ TEST(MediaRows, TwoShelvesGiveTheirBooksInShelfOrder)
         EXPECT_EQ(all[i].texts[kArtist], "Author");
         EXPECT_EQ(all[i].size, 0u);
         EXPECT_EQ(all[i].collection, shelvesOf[i]);
-        EXPECT_EQ(all[i].kind, kKindBooks);
+        EXPECT_EQ(all[i].kind, Category::Books);
     }
     EXPECT_EQ(all[2].path, "/PDF/m.pdf");
 
     plist_t second = plist_array_get_item(shelves.get(), 1);
-    const std::vector<ContentRow> one = BuildBookRows(kKindBookShelf, second);
+    const std::vector<ContentRow> one = BuildBookRows(Category::BookShelf, second);
     ASSERT_EQ(one.size(), 3u);
     EXPECT_EQ(one[0].texts[kTitle], "Manual");
     for (const ContentRow& row : one) {
-        EXPECT_EQ(row.kind, kKindBookShelf);
+        EXPECT_EQ(row.kind, Category::BookShelf);
         EXPECT_EQ(row.collection, "PDFs");
     }
 }
@@ -136,18 +136,18 @@ TEST(MediaRows, PlaylistsGiveTheirSongsWithThePlaylistName)
                               Playlist("Late Night", {}),
                               Playlist("Jazz", {Song("Two", 2000, 200, "Jazz", "B", "Y"),
                                                 Song("Three", 3000, 300, "Jazz", "C", "Z")})}));
-    const std::vector<ContentRow> all = BuildPlaylistRows(kKindPlaylists, playlists.get());
+    const std::vector<ContentRow> all = BuildPlaylistRows(Category::Playlists, playlists.get());
     ASSERT_EQ(all.size(), 3u);
     EXPECT_EQ(all[0].collection, "Road Trip");
     EXPECT_EQ(all[1].collection, "Jazz");
     EXPECT_EQ(all[2].texts[kTitle], "Three");
     EXPECT_EQ(all[2].texts[kTime], "0:0:3");
     EXPECT_EQ(all[2].size, 300u);
-    EXPECT_EQ(all[2].kind, kKindPlaylists);
+    EXPECT_EQ(all[2].kind, Category::Playlists);
 
-    const std::vector<ContentRow> one = BuildPlaylistRows(kKindPlaylist, plist_array_get_item(playlists.get(), 2));
+    const std::vector<ContentRow> one = BuildPlaylistRows(Category::Playlist, plist_array_get_item(playlists.get(), 2));
     ASSERT_EQ(one.size(), 2u);
-    EXPECT_EQ(one[0].kind, kKindPlaylist);
+    EXPECT_EQ(one[0].kind, Category::Playlist);
     EXPECT_EQ(one[0].collection, "Jazz");
 }
 
@@ -169,7 +169,7 @@ TEST(MediaRows, VoiceMemoShowsItsNameOrElseItsTitle)
     EXPECT_EQ(rows[1].texts[kSize], "147.75KB");
     EXPECT_EQ(rows[1].path, "/R/2.m4a");
     for (const ContentRow& row : rows) {
-        EXPECT_EQ(row.kind, kKindVoiceMemos);
+        EXPECT_EQ(row.kind, Category::VoiceMemos);
         EXPECT_TRUE(row.texts[kGenre].empty());
         EXPECT_TRUE(row.texts[kArtist].empty());
         EXPECT_TRUE(row.texts[kAlbum].empty());
@@ -179,7 +179,7 @@ TEST(MediaRows, VoiceMemoShowsItsNameOrElseItsTitle)
 TEST(MediaRows, NonAsciiTextsAreDecodedAsUtf8)
 {
     PlistPtr music(ItemList({Song("\xCE\x9D\xCF\x8D\xCF\x87\xCF\x84\xCE\xB1", 1000, 1, "", "\xE6\x9E\x97", "")}));
-    const std::vector<ContentRow> rows = BuildMediaRows(kKindMusic, music.get());
+    const std::vector<ContentRow> rows = BuildMediaRows(Category::Music, music.get());
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0].texts[kTitle], wxString::FromUTF8("Νύχτα"));
     EXPECT_EQ(rows[0].texts[kArtist], wxString::FromUTF8("林"));

@@ -47,9 +47,9 @@ plist_t DeviceInfo(const char* type)
     return dict;
 }
 
-std::vector<int> Kinds(const NavigationNode& node)
+std::vector<Category> Kinds(const NavigationNode& node)
 {
-    std::vector<int> kinds;
+    std::vector<Category> kinds;
     for (const NavigationNode& child : node.children)
         kinds.push_back(child.kind);
     return kinds;
@@ -97,24 +97,25 @@ TEST(NavigationNodes, EveryCategoryInTreeOrderWithItsCountAndIcon)
     slot.bookmarkCount = 8;
 
     const NavigationNode root = BuildDeviceNode(slot);
-    EXPECT_EQ(root.kind, kNodeDevice);
+    EXPECT_EQ(root.kind, Category::Device);
     EXPECT_EQ(root.label, "Anna's iPhone");
     EXPECT_EQ(root.icon, 1);
-    EXPECT_EQ(root.content, slot.deviceInfo);
+    EXPECT_EQ(root.content, NodeContent(slot.deviceInfo));
 
     struct Expected {
-        int kind, icon, count;
-        void* content;
+        Category kind;
+        int icon, count;
+        NodeContent content;
     };
     const Expected expected[] = {
-        {kNodeMusic, 4, 40, slot.music},          {kNodeMovies, 5, 3, slot.movies},
-        {kNodeTvShows, 6, 4, slot.tvShows},       {kNodePodcasts, 7, 5, slot.podcasts},
-        {kNodeAudiobooks, 8, 1, slot.audiobooks}, {kNodeBooks, 9, 2, slot.books},
-        {kNodeRingtones, 10, 2, slot.ringtones},  {kNodePlaylists, 11, 1, slot.playlists},
-        {kNodeVoiceMemos, 12, 6, slot.voiceMemos}, {kNodeCameraRoll, 13, 62, slot.cameraRoll},
-        {kNodePhotos, 14, 30, slot.photos},       {kNodeContacts, 15, 15, &slot.sortedContacts},
-        {kNodeMessages, 16, 5, &conversation},    {kNodeNotes, 17, 7, &note},
-        {kNodeBookmarks, 18, 8, &bookmark},
+        {Category::Music, 4, 40, slot.music},          {Category::Movies, 5, 3, slot.movies},
+        {Category::TvShows, 6, 4, slot.tvShows},       {Category::Podcasts, 7, 5, slot.podcasts},
+        {Category::Audiobooks, 8, 1, slot.audiobooks}, {Category::Books, 9, 2, slot.books},
+        {Category::Ringtones, 10, 2, slot.ringtones},  {Category::Playlists, 11, 1, slot.playlists},
+        {Category::VoiceMemos, 12, 6, slot.voiceMemos}, {Category::CameraRoll, 13, 62, slot.cameraRoll},
+        {Category::Photos, 14, 30, slot.photos},       {Category::Contacts, 15, 15, &slot.sortedContacts},
+        {Category::Messages, 16, 5, &conversation},    {Category::Notes, 17, 7, &note},
+        {Category::Bookmarks, 18, 8, &bookmark},
     };
     ASSERT_EQ(root.children.size(), std::size(expected));
     for (size_t i = 0; i < std::size(expected); ++i) {
@@ -132,14 +133,14 @@ TEST(NavigationNodes, EveryCategoryInTreeOrderWithItsCountAndIcon)
     ASSERT_EQ(booksNode.children.size(), 2u);
     EXPECT_EQ(booksNode.children[0].label, "Books (12)");
     EXPECT_EQ(booksNode.children[1].label, "PDFs (3)");
-    EXPECT_EQ(booksNode.children[1].kind, kNodeBookShelf);
+    EXPECT_EQ(booksNode.children[1].kind, Category::BookShelf);
     EXPECT_EQ(booksNode.children[1].count, 3);
     EXPECT_EQ(booksNode.children[1].icon, 9);
-    EXPECT_EQ(booksNode.children[1].content, plist_array_get_item(slot.books, 1));
+    EXPECT_EQ(booksNode.children[1].content, NodeContent(plist_array_get_item(slot.books, 1)));
     const NavigationNode& playlistsNode = root.children[7];
     ASSERT_EQ(playlistsNode.children.size(), 1u);
     EXPECT_EQ(playlistsNode.children[0].label, "Road Trip (8)");
-    EXPECT_EQ(playlistsNode.children[0].kind, kNodePlaylist);
+    EXPECT_EQ(playlistsNode.children[0].kind, Category::Playlist);
     EXPECT_EQ(playlistsNode.children[0].icon, 11);
 }
 
@@ -163,7 +164,7 @@ TEST(NavigationNodes, AbsentListsHaveNoNodeAndOddShapesGiveZero)
 
     const NavigationNode root = BuildDeviceNode(slot);
     EXPECT_EQ(root.icon, 3);  // no device information: unknown type
-    EXPECT_EQ(Kinds(root), (std::vector<int>{kNodeMusic, kNodeMovies, kNodeBooks, kNodePlaylists, kNodePhotos}));
+    EXPECT_EQ(Kinds(root), (std::vector<Category>{Category::Music, Category::Movies, Category::Books, Category::Playlists, Category::Photos}));
     EXPECT_EQ(root.children[1].count, 0);
     EXPECT_EQ(root.children[2].count, 0);
     EXPECT_TRUE(root.children[2].children.empty());
@@ -211,18 +212,18 @@ TEST(NavigationNodes, ViewOfEveryKind)
 {
     const int views[] = {1, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 4, 6, 8, 9, 10, 11};
     for (int kind = 0; kind < 18; ++kind)
-        EXPECT_EQ(ViewForKind(kind), views[kind]) << kind;
-    EXPECT_EQ(ViewForKind(18), -1);
-    EXPECT_EQ(ViewForKind(-1), -1);
+        EXPECT_EQ(static_cast<int>(ViewForKind(static_cast<Category>(kind))), views[kind]) << kind;
+    EXPECT_EQ(static_cast<int>(ViewForKind(static_cast<Category>(18))), -1);
+    EXPECT_EQ(static_cast<int>(ViewForKind(static_cast<Category>(-1))), -1);
 }
 
 TEST(NavigationNodes, CategoryLabelsAreTranslated)
 {
     InstallLocale(kLanguageGerman);
-    EXPECT_EQ(CategoryLabel(kNodeMusic, 40), "Musik (40)");
-    EXPECT_EQ(CategoryLabel(kNodeBookmarks, 0), "Safari (0)");
-    EXPECT_EQ(CategoryLabel(kNodeBookShelf, 3), "");
+    EXPECT_EQ(CategoryLabel(Category::Music, 40), "Musik (40)");
+    EXPECT_EQ(CategoryLabel(Category::Bookmarks, 0), "Safari (0)");
+    EXPECT_EQ(CategoryLabel(Category::BookShelf, 3), "");
     InstallLocale(kLanguageEnglish);
-    EXPECT_EQ(CategoryLabel(kNodeContacts, 15), "Contacts (15)");
-    EXPECT_EQ(CategoryLabel(kNodeVoiceMemos, 2), "Voice Memos (2)");
+    EXPECT_EQ(CategoryLabel(Category::Contacts, 15), "Contacts (15)");
+    EXPECT_EQ(CategoryLabel(Category::VoiceMemos, 2), "Voice Memos (2)");
 }

@@ -12,7 +12,7 @@ ContentRow MediaRow(const char* title, const char* time, const char* size, const
     const char* const texts[] = {title, time, size, genre, artist, album};
     for (int i = 0; i < 6; ++i)
         row.texts[i] = wxString::FromUTF8(texts[i]);
-    row.kind = 1;
+    row.kind = Category::Music;
     row.size = 1000;
     row.path = wxString("/Music/") + title;
     return row;

@@ -33,11 +33,11 @@ TEST(RecordRows, ContactsShowTheFirstThreePropertyValuesInOrder)
         {&one, {"Chen", "only@example.org", "", ""}},
     };
     for (size_t i = 0; i < rows.size(); ++i) {
-        EXPECT_EQ(rows[i].rowRecord, expected[i].record);
+        EXPECT_EQ(rows[i].rowRecord, RowRecord(expected[i].record));
         for (int column = 0; column < 4; ++column)
             EXPECT_EQ(rows[i].texts[column], expected[i].texts[column]) << i << " " << column;
         EXPECT_TRUE(rows[i].texts[4].empty());
-        EXPECT_EQ(rows[i].kind, 0);
+        EXPECT_EQ(rows[i].kind, Category::Device);
     }
 }
 
@@ -49,9 +49,9 @@ TEST(RecordRows, ConversationsAndNotesFollowTheirLinks)
     ASSERT_EQ(conversations.size(), 2u);
     EXPECT_EQ(conversations[0].texts[0], "Alice Martin");
     EXPECT_EQ(conversations[0].texts[1], "+14155550102");
-    EXPECT_EQ(conversations[0].rowRecord, &alice);
+    EXPECT_EQ(conversations[0].rowRecord, RowRecord(&alice));
     EXPECT_TRUE(conversations[1].texts[0].empty());
-    EXPECT_EQ(conversations[1].rowRecord, &unknown);
+    EXPECT_EQ(conversations[1].rowRecord, RowRecord(&unknown));
 
     HandoverNote html{"Menu", "<b>soup</b>", "text/html", nullptr};
     HandoverNote plain{"Shopping", "milk\neggs", nullptr, &html};
@@ -61,7 +61,7 @@ TEST(RecordRows, ConversationsAndNotesFollowTheirLinks)
     EXPECT_EQ(notes[0].texts[1], "milk\neggs");
     EXPECT_TRUE(notes[0].texts[2].empty());
     EXPECT_EQ(notes[1].texts[2], "text/html");
-    EXPECT_EQ(notes[1].rowRecord, &html);
+    EXPECT_EQ(notes[1].rowRecord, RowRecord(&html));
 
     EXPECT_TRUE(BuildConversationRows(nullptr).empty());
     EXPECT_TRUE(BuildNoteRows(nullptr).empty());
@@ -92,7 +92,7 @@ TEST(RecordRows, BookmarksAreWalkedTwoLevelsBelowTheRoot)
     EXPECT_EQ(rows[0].texts[0], "Corvane");
     EXPECT_EQ(rows[0].texts[1], "Bookmarks");
     EXPECT_EQ(rows[0].texts[2], "https://corvane.example");
-    EXPECT_EQ(rows[0].rowRecord, &corvane);
+    EXPECT_EQ(rows[0].rowRecord, RowRecord(&corvane));
     EXPECT_EQ(rows[1].texts[0], "Bread");
     EXPECT_EQ(rows[1].texts[1], "Recipes");
     EXPECT_EQ(rows[1].texts[2], "https://bread.example");
@@ -100,7 +100,7 @@ TEST(RecordRows, BookmarksAreWalkedTwoLevelsBelowTheRoot)
     EXPECT_EQ(rows[2].texts[0], "Desserts");
     EXPECT_EQ(rows[2].texts[1], "Recipes");
     EXPECT_TRUE(rows[2].texts[2].empty());
-    EXPECT_EQ(rows[2].rowRecord, &desserts);
+    EXPECT_EQ(rows[2].rowRecord, RowRecord(&desserts));
 
     EXPECT_TRUE(BuildBookmarkRows(nullptr).empty());
     HandoverBookmark lonely{nullptr, nullptr, "Bookmarks", nullptr, nullptr};

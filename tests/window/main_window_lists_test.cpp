@@ -224,7 +224,7 @@ TEST_F(MainWindowListsTest, MessagesNodeSelectsAndFocusesTheFirstConversation)
     TwKindMessageWindow* window = content->GetMessageWindow();
     ASSERT_GT(conversations->Model().ShownCount(), 1u);
     auto conversationOf = [&](unsigned row) {
-        return static_cast<const HandoverConversation*>(conversations->Model().ShownRow(row).rowRecord);
+        return RecordAs<HandoverConversation>(conversations->Model().ShownRow(row).rowRecord);
     };
     auto selectedRows = [&] {
         wxDataViewItemArray items;

@@ -238,7 +238,7 @@ TEST_F(MainWindowTest, StartUpDetectsOnceShowingGettingStartedMeanwhile)
     EXPECT_EQ(ChildLabels(tree, leftPane->GetCategoryNode(7)),
               (std::vector<wxString>{"Road Trip (8)", "Late Night Jazz (6)"}));
     EXPECT_TRUE(tree->IsExpanded(leftPane->GetCategoryNode(5)));
-    for (int i = 0; i < kCategoryCount; ++i)
+    for (int i = 0; i < kTopLevelCategoryCount; ++i)
         EXPECT_EQ(tree->GetItemImage(leftPane->GetCategoryNode(i)), 4 + i) << i;
 
     // The device node brings up the device summary with this device's information.
@@ -276,7 +276,7 @@ TEST_F(MainWindowTest, FailingDeviceIsReportedAndTheOthersStayListed)
     EXPECT_NE(std::find(labels.begin(), labels.end(), "Photos (10)"), labels.end());
     EXPECT_NE(std::find(labels.begin(), labels.end(), "Notes (2)"), labels.end());
     EXPECT_FALSE(leftPane->GetCategoryNode(12).IsOk());  // no messages on the iPad
-    for (int i = 0; i < kCategoryCount; ++i) {
+    for (int i = 0; i < kTopLevelCategoryCount; ++i) {
         const wxTreeItemId node = leftPane->GetCategoryNode(i);
         if (node.IsOk()) {
             EXPECT_EQ(tree->GetItemParent(node), root);
@@ -311,7 +311,7 @@ TEST_F(MainWindowTest, RefreshEmptiesSelectorAndTreeBeforeDetecting)
         leftPane->GetRefreshButton()->GetEventHandler()->ProcessEvent(click);
         EXPECT_EQ(selector->GetCount(), 0u);
         EXPECT_EQ(tree->GetCount(), 0u);
-        for (int i = 0; i < kCategoryCount; ++i)
+        for (int i = 0; i < kTopLevelCategoryCount; ++i)
             EXPECT_FALSE(leftPane->GetCategoryNode(i).IsOk());
         EXPECT_EQ(rightPane->GetShownView(), RightPane::kNoDevice);
         EXPECT_FALSE(leftPane->GetRefreshButton()->IsEnabled());
@@ -365,17 +365,17 @@ TEST_F(MainWindowTest, EveryNodeShowsItsView)
     wxTreeItemIdValue cookie;
     tree->SelectItem(leftPane->GetCategoryNode(9));
     tree->SelectItem(tree->GetFirstChild(leftPane->GetCategoryNode(5), cookie));
-    EXPECT_EQ(DataOf(tree->GetSelection())->kind, kNodeBookShelf);
+    EXPECT_EQ(DataOf(tree->GetSelection())->kind, Category::BookShelf);
     EXPECT_EQ(content->ShownSubView(), 0);
     EXPECT_EQ(content->GetMediaList()->Model().ShownCount(), 4u);
     tree->SelectItem(leftPane->GetCategoryNode(9));
     tree->SelectItem(tree->GetFirstChild(leftPane->GetCategoryNode(7), cookie));
-    EXPECT_EQ(DataOf(tree->GetSelection())->kind, kNodePlaylist);
+    EXPECT_EQ(DataOf(tree->GetSelection())->kind, Category::Playlist);
     EXPECT_EQ(rightPane->GetShownView(), RightPane::kDeviceContent);
     EXPECT_EQ(content->ShownSubView(), 0);
 
     // Views outside the table hide all three.
-    rightPane->ShowView(12);
+    rightPane->ShowView(static_cast<RightPanePage>(12));
     EXPECT_EQ(rightPane->GetShownView(), RightPane::kNoView);
 }
 

@@ -16,7 +16,7 @@
 #include <wx/init.h>
 #include <wx/log.h>
 
-#include "content/content_kind.h"
+#include "content/navigation_nodes.h"
 #include "content/media_filter.h"
 #include "content/media_rows.h"
 #include "content/picture_rows.h"
@@ -72,13 +72,13 @@ int main(int argc, char** argv)
     std::printf("detection (reads every list of the device, once)           %8.2f ms\n\n", detectTime.count());
 
     std::vector<ContentRow> rows;
-    Bench("BuildMediaRows, music", [&] { rows = BuildMediaRows(kKindMusic, slot.music); },
+    Bench("BuildMediaRows, music", [&] { rows = BuildMediaRows(Category::Music, slot.music); },
           [&] { return rows.size(); });
     const size_t songCount = rows.size();
 
     std::vector<ContentRow> fresh;
     Bench("PublicListViewCopy::Assign (takes the rows, search texts)",
-          [&] { publicListViewCopy.Assign(ContentList::Media, TypeIconPath(kKindMusic), std::move(fresh)); },
+          [&] { publicListViewCopy.Assign(ContentList::Media, TypeIconPath(Category::Music), std::move(fresh)); },
           [] { return publicListViewCopy.Count(); }, [&] { fresh = rows; });
 
     std::vector<wxString> genres;
@@ -121,7 +121,7 @@ int main(int argc, char** argv)
           [&] { return records.size(); });
     Bench("BuildConversationRows", [&] { records = BuildConversationRows(slot.messages); },
           [&] { return records.size(); });
-    Bench("BuildPlaylistRows, all playlists", [&] { records = BuildPlaylistRows(kKindPlaylists, slot.playlists); },
+    Bench("BuildPlaylistRows, all playlists", [&] { records = BuildPlaylistRows(Category::Playlists, slot.playlists); },
           [&] { return records.size(); });
 
     publicListViewCopy.Clear();

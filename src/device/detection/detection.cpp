@@ -14,6 +14,7 @@
 #include "app/base/text_format.h"
 #include "app/base/trace.h"
 #include "common/shown_text.h"
+#include "device/category.h"
 #include "device/device_id.h"
 #include "device/device_services.h"
 #include "device/device_table.h"
@@ -26,16 +27,6 @@ namespace {
 std::atomic<wxEvtHandler*> detectDoneReceiver{nullptr};
 std::atomic<bool> detectionStopRequested{false};
 
-constexpr int kStepCount = 16;
-
-const char* const kStepTexts[kStepCount] = {
-    wxTRANSLATE("Init Device"), wxTRANSLATE("Music"), wxTRANSLATE("Movies"),
-    wxTRANSLATE("TV Shows"), wxTRANSLATE("Podcast"), wxTRANSLATE("Audiobooks"),
-    wxTRANSLATE("Books"), wxTRANSLATE("Ringtones"), wxTRANSLATE("Playlists"),
-    wxTRANSLATE("Voice Memos"), wxTRANSLATE("Camera Roll"), wxTRANSLATE("Photos"),
-    wxTRANSLATE("Contact"), wxTRANSLATE("Message"), wxTRANSLATE("Note"), wxTRANSLATE("Bookmark"),
-};
-
 struct PlistHolder {
     plist_t node;
     ~PlistHolder()
@@ -45,13 +36,15 @@ struct PlistHolder {
     }
 };
 
-void QueueProgress(wxEvtHandler* handler, int step, const wxString& deviceName)
+// The step of a category done: its share of the steps and its text.
+void QueueProgress(wxEvtHandler* handler, Category done, const wxString& deviceName)
 {
     if (handler == nullptr)
         return;
+    const int step = DetectionStep(done);
     auto* event = new wxCommandEvent(EVT_DETECT_PROGRESS, 0);
-    event->SetInt(step * 100 / kStepCount);
-    event->SetString(deviceName + " (" + wxGetTranslation(kStepTexts[step - 1]) + ")");
+    event->SetInt(step * 100 / DetectionStepCount());
+    event->SetString(deviceName + " (" + wxGetTranslation(DetectionStepText(step)) + ")");
     wxQueueEvent(handler, event);
 }
 
@@ -118,28 +111,15 @@ void LoadSlot(DeviceSlot& slot, wxEvtHandler* progress)
     slot.deviceName = DictHasString(slot.deviceInfo, "DeviceName")
                           ? ShownText(DictString(slot.deviceInfo, "DeviceName"))
                           : _("Unknown Device");
-    QueueProgress(progress, 1, slot.deviceName);
+    QueueProgress(progress, Category::Device, slot.deviceName);
 
-    // Steps 2 to 11: the media and picture lists, in the order of their
-    // progress texts.
-    using ListGetter = plist_t (*PodDevice::*)(PodDevice*, int, int);
-    static const struct {
-        plist_t DeviceSlot::*list;
-        ListGetter get;
-    } kListSteps[] = {
-        {&DeviceSlot::music, &PodDevice::GetMusic},           {&DeviceSlot::movies, &PodDevice::GetMovies},
-        {&DeviceSlot::tvShows, &PodDevice::GetTvShows},       {&DeviceSlot::podcasts, &PodDevice::GetPodcasts},
-        {&DeviceSlot::audiobooks, &PodDevice::GetAudiobooks}, {&DeviceSlot::books, &PodDevice::GetBooks},
-        {&DeviceSlot::ringtones, &PodDevice::GetRingtones},   {&DeviceSlot::playlists, &PodDevice::GetPlaylists},
-        {&DeviceSlot::voiceMemos, &PodDevice::GetVoiceMemos}, {&DeviceSlot::cameraRoll, &PodDevice::GetCameraRoll},
-    };
-    int step = 2;
-    for (const auto& listStep : kListSteps) {
-        slot.*listStep.list = (device->*listStep.get)(device, 0, 0);
-        QueueProgress(progress, step++, slot.deviceName);
+    // The media and picture lists, in the order of their steps.
+    for (const CategoryRow* row = CategoryRows(); row != CategoryRows() + kCategoryRowCount; ++row) {
+        if (row->slotList == nullptr)
+            continue;
+        slot.*row->slotList = row->readList(device);
+        QueueProgress(progress, row->category, slot.deviceName);
     }
-    slot.photos = device->GetPhotos(device);
-    QueueProgress(progress, 12, slot.deviceName);
 
     slot.contactCount = 0;
     slot.contacts = content ? content->GetContacts(nullptr, id, &slot.contactCount) : nullptr;
@@ -147,17 +127,17 @@ void LoadSlot(DeviceSlot& slot, wxEvtHandler* progress)
     for (HandoverContact* contact = slot.contacts; contact != nullptr; contact = contact->next)
         slot.sortedContacts.push_back(contact);
     std::stable_sort(slot.sortedContacts.begin(), slot.sortedContacts.end(), &ContactNameLess);
-    QueueProgress(progress, 13, slot.deviceName);
+    QueueProgress(progress, Category::Contacts, slot.deviceName);
 
     slot.messageCount = 0;
     slot.messages = content ? content->GetMessages(nullptr, id, &slot.messageCount, slot.contacts) : nullptr;
-    QueueProgress(progress, 14, slot.deviceName);
+    QueueProgress(progress, Category::Messages, slot.deviceName);
     slot.noteCount = 0;
     slot.notes = content ? content->GetNotes(nullptr, id, &slot.noteCount) : nullptr;
-    QueueProgress(progress, 15, slot.deviceName);
+    QueueProgress(progress, Category::Notes, slot.deviceName);
     slot.bookmarkCount = 0;
     slot.bookmarks = content ? content->GetBookmarks(nullptr, id, &slot.bookmarkCount) : nullptr;
-    QueueProgress(progress, 16, slot.deviceName);
+    QueueProgress(progress, Category::Bookmarks, slot.deviceName);
 }
 
 } // namespace

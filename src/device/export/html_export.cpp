@@ -20,24 +20,13 @@ struct KindWords {
     wxString titleWord;  // the page's title and the progress text
 };
 
-bool WordsOfKind(int kind, KindWords& words)
+bool WordsOfKind(Category kind, KindWords& words)
 {
-    switch (kind) {
-    case kHtmlContacts:
-        words = {_("Contacts"), _("Contacts")};
-        return true;
-    case kHtmlMessages:
-        words = {_("Messages"), _("Messages")};
-        return true;
-    case kHtmlNotes:
-        words = {_("Notes"), _("Note")};
-        return true;
-    case kHtmlBookmarks:
-        words = {_("Safari"), _("Safari")};
-        return true;
-    default:
+    const CategoryRow* row = FindCategoryRow(kind);
+    if (row == nullptr || row->htmlFileWord == nullptr)
         return false;
-    }
+    words = {wxGetTranslation(row->htmlFileWord), wxGetTranslation(row->htmlTitleWord)};
+    return true;
 }
 
 wxString PageFileName(const KindWords& words)

@@ -7,14 +7,10 @@
 
 #include <wx/string.h>
 
-class ExportProgressSink;
+#include "device/category.h"
+#include "device/category_content.h"
 
-enum HtmlExportKind {
-    kHtmlContacts = 0,     // records are HandoverContact
-    kHtmlMessages = 1,     // HandoverConversation
-    kHtmlNotes = 2,        // HandoverNote
-    kHtmlBookmarks = 3,    // HandoverBookmark
-};
+class ExportProgressSink;
 
 class HtmlExportRequest {
 public:
@@ -22,10 +18,11 @@ public:
 
     // Where progress is left and the completion event goes; not owned, may be null.
     ExportProgressSink* progressDialog = nullptr;
-    // The view's records in row order, all of the kind below; not owned.
-    const std::vector<const void*>* records = nullptr;
+    // The view's records in row order, those of the category below; not owned.
+    const std::vector<RowRecord>* records = nullptr;
     wxString destination;  // folder, forward slashes
-    int kind = kHtmlContacts;
+    // Contacts, messages, notes or bookmarks: a category with an HTML page.
+    Category kind = Category::Contacts;
     // Positions in records to export, in order.
     std::vector<unsigned> rowIndexes;
 };

@@ -3,6 +3,8 @@
 #include <devicekit/devicekit.h>
 #include <wx/intl.h>
 
+#include "device/category.h"
+#include "device/category_content.h"
 #include "device/export/html_export_request.h"
 
 namespace {
@@ -24,21 +26,15 @@ std::string Number(int number)
     return wxString::Format("%d", number).utf8_string();
 }
 
-Cells HeaderCells(int kind)
+Cells HeaderCells(Category kind)
 {
-    switch (kind) {
-    case kHtmlContacts:
-        return {Utf8(_("ID")), Utf8(_("Name")), Utf8(_("Type")), Utf8(_("Value"))};
-    case kHtmlMessages:
-        return {Utf8(_("ID")), Utf8(_("Name")), Utf8(_("Phone Number")), Utf8(_("Message")),
-                Utf8(_("Date Time")), Utf8(_("Type")), Utf8(_("Text"))};
-    case kHtmlNotes:
-        return {Utf8(_("ID")), Utf8(_("Title")), Utf8(_("Content")), Utf8(_("ContentType"))};
-    case kHtmlBookmarks:
-        return {Utf8(_("Title")), Utf8(_("Folder")), Utf8(_("Url"))};
-    default:
-        return {};
-    }
+    Cells cells;
+    const CategoryRow* row = FindCategoryRow(kind);
+    if (row == nullptr || row->htmlFileWord == nullptr)
+        return cells;
+    for (const char* const* column = row->htmlColumns; *column != nullptr; ++column)
+        cells.push_back(Utf8(wxGetTranslation(*column)));
+    return cells;
 }
 
 void AddContactRows(const HandoverContact& contact, int number, std::vector<std::string>& rows)
@@ -72,24 +68,16 @@ void AddBookmarkRow(const HandoverBookmark& bookmark, std::vector<std::string>& 
     rows.push_back(HtmlTableRow({Text(bookmark.title), folder, Text(bookmark.url)}, false));
 }
 
-void AddRecordRows(int kind, const void* record, int number, std::vector<std::string>& rows)
+void AddRecordRows(const RowRecord& record, int number, std::vector<std::string>& rows)
 {
-    switch (kind) {
-    case kHtmlContacts:
-        AddContactRows(*static_cast<const HandoverContact*>(record), number, rows);
-        break;
-    case kHtmlMessages:
-        AddConversationRows(*static_cast<const HandoverConversation*>(record), number, rows);
-        break;
-    case kHtmlNotes:
-        AddNoteRow(*static_cast<const HandoverNote*>(record), number, rows);
-        break;
-    case kHtmlBookmarks:
-        AddBookmarkRow(*static_cast<const HandoverBookmark*>(record), rows);
-        break;
-    default:
-        break;
-    }
+    std::visit(Overloaded{
+                   [](std::monostate) {},
+                   [&](const HandoverContact* contact) { AddContactRows(*contact, number, rows); },
+                   [&](const HandoverConversation* conversation) { AddConversationRows(*conversation, number, rows); },
+                   [&](const HandoverNote* note) { AddNoteRow(*note, number, rows); },
+                   [&](const HandoverBookmark* bookmark) { AddBookmarkRow(*bookmark, rows); },
+               },
+               record);
 }
 
 } // namespace
@@ -139,9 +127,12 @@ std::vector<std::string> BuildHtmlRows(const HtmlExportRequest& request)
 
     int number = 0;
     for (unsigned index : request.rowIndexes) {
-        if (index >= request.records->size() || (*request.records)[index] == nullptr)
+        if (index >= request.records->size())
             continue;
-        AddRecordRows(request.kind, (*request.records)[index], ++number, rows);
+        const RowRecord& record = (*request.records)[index];
+        if (HoldsNothing(record))
+            continue;
+        AddRecordRows(record, ++number, rows);
     }
     return rows;
 }

@@ -8,12 +8,11 @@
 #include "app/base/app_registry.h"
 #include "app/base/trace.h"
 #include "content/cell_text.h"
-#include "content/content_kind.h"
 #include "content/list_columns.h"
 #include "content/media_filter.h"
-#include "content/media_rows.h"
+#include "content/navigation_nodes.h"
+#include "content/node_rows.h"
 #include "content/picture_rows.h"
-#include "content/record_rows.h"
 #include "window/client/content_list_ctrl.h"
 #include "window/client/picture_icon_view.h"
 #include "window/client/tw_kind_message_window.h"
@@ -41,7 +40,7 @@ wxDataViewListCtrl* CreateFilterList(wxWindow* parent, wxWindowID id)
     return list;
 }
 
-std::vector<ContentRow> PictureContentRows(int kind, plist_t category)
+std::vector<ContentRow> PictureContentRows(Category kind, plist_t category)
 {
     std::vector<PictureRow> pictures = BuildPictureRows(category);
     std::vector<ContentRow> rows(pictures.size());
@@ -55,7 +54,28 @@ std::vector<ContentRow> PictureContentRows(int kind, plist_t category)
     return rows;
 }
 
+// The page of the right pane each sub-view is, in sub-view order.
+constexpr RightPanePage kSubViewPages[DeviceContentView::kSubViewCount] = {
+    RightPanePage::Media,      RightPanePage::CameraRollIcons, RightPanePage::CameraRollList,
+    RightPanePage::PhotoIcons, RightPanePage::PhotoList,       RightPanePage::Contacts,
+    RightPanePage::Messages,   RightPanePage::Notes,           RightPanePage::Bookmarks,
+};
+
 } // namespace
+
+int DeviceContentView::SubViewOfPage(RightPanePage page)
+{
+    for (int index = 0; index < kSubViewCount; ++index) {
+        if (kSubViewPages[index] == page)
+            return index;
+    }
+    return -1;
+}
+
+RightPanePage DeviceContentView::ShownPage() const
+{
+    return shownSubView >= 0 ? kSubViewPages[shownSubView] : RightPanePage::None;
+}
 
 DeviceContentView::DeviceContentView(wxBitmap* backgroundImage, wxWindow* parent, const wxPoint& position,
                                      const wxSize& size)
@@ -184,56 +204,55 @@ void DeviceContentView::SwitchView(int index)
 
 // Loading ------------------------------------------------------------------
 
-void DeviceContentView::ShowMediaRows(std::vector<ContentRow> rows, int kind)
+void DeviceContentView::ShowNodeRows(Category kind, const NodeContent& content)
 {
+    ContentListCtrl* list = ListOfPage(PageOfCategory(kind));
+    if (list == nullptr)
+        return;
     reloading = true;
+    std::vector<ContentRow> rows = BuildNodeRows(kind, content);
     auto shown = std::make_shared<const ContentListModel::Rows>(rows);
-    publicListViewCopy.Assign(ContentList::Media, TypeIconPath(kind), std::move(rows));
-    mediaList->Load(std::move(shown), TypeIconPath(kind));
-    for (wxDataViewListCtrl* list : {genreList, artistList, albumList})
-        FillFilterList(list);
+    publicListViewCopy.Assign(list->Model().List(), TypeIconPath(kind), std::move(rows));
+    list->Load(std::move(shown), TypeIconPath(kind));
+    if (list == mediaList) {
+        for (wxDataViewListCtrl* filterList : {genreList, artistList, albumList})
+            FillFilterList(filterList);
+    }
     reloading = false;
+    if (list == messageList) {
+        const HandoverConversation* const* head = std::get_if<const HandoverConversation*>(&content);
+        messageWindow->ShowConversation(head != nullptr ? *head : nullptr);
+    }
 }
 
-void DeviceContentView::LoadMediaRows(int kind, plist_t category)
+void DeviceContentView::LoadMediaRows(Category kind, plist_t category)
 {
-    ShowMediaRows(BuildMediaRows(kind, category), kind);
+    ShowNodeRows(kind, category);
 }
 
-void DeviceContentView::LoadBookRows(int kind, plist_t content)
+void DeviceContentView::LoadBookRows(Category kind, plist_t content)
 {
-    ShowMediaRows(BuildBookRows(kind, content), kind);
+    ShowNodeRows(kind, content);
 }
 
-void DeviceContentView::LoadPlaylistRows(int kind, plist_t content)
+void DeviceContentView::LoadPlaylistRows(Category kind, plist_t content)
 {
-    ShowMediaRows(BuildPlaylistRows(kind, content), kind);
+    ShowNodeRows(kind, content);
 }
 
 void DeviceContentView::LoadVoiceMemoRows(plist_t category)
 {
-    ShowMediaRows(BuildVoiceMemoRows(category), kKindVoiceMemos);
-}
-
-void DeviceContentView::ShowRecordRows(ContentListCtrl* list, ContentList kind, std::vector<ContentRow> rows,
-                                       int typeKind)
-{
-    reloading = true;
-    auto shown = std::make_shared<const ContentListModel::Rows>(rows);
-    publicListViewCopy.Assign(kind, TypeIconPath(typeKind), std::move(rows));
-    list->Load(std::move(shown), TypeIconPath(typeKind));
-    reloading = false;
+    ShowNodeRows(Category::VoiceMemos, category);
 }
 
 void DeviceContentView::LoadContactRows(const std::vector<HandoverContact*>& sortedContacts)
 {
-    ShowRecordRows(contactList, ContentList::Contacts, BuildContactRows(sortedContacts), kKindContacts);
+    ShowNodeRows(Category::Contacts, &sortedContacts);
 }
 
-void DeviceContentView::LoadConversationRows(HandoverConversation* head)
+void DeviceContentView::LoadConversationRows(const HandoverConversation* head)
 {
-    ShowRecordRows(messageList, ContentList::Conversations, BuildConversationRows(head), kKindMessages);
-    messageWindow->ShowConversation(head);
+    ShowNodeRows(Category::Messages, head);
 }
 
 void DeviceContentView::SelectFirstConversation()
@@ -254,68 +273,33 @@ void DeviceContentView::SelectFirstConversation()
     });
 }
 
-void DeviceContentView::LoadNoteRows(HandoverNote* head)
+void DeviceContentView::LoadNoteRows(const HandoverNote* head)
 {
-    ShowRecordRows(noteList, ContentList::Notes, BuildNoteRows(head), kKindNotes);
+    ShowNodeRows(Category::Notes, head);
 }
 
-void DeviceContentView::LoadBookmarkRows(HandoverBookmark* root)
+void DeviceContentView::LoadBookmarkRows(const HandoverBookmark* root)
 {
-    ShowRecordRows(bookmarkList, ContentList::Bookmarks, BuildBookmarkRows(root), kKindBookmarks);
+    ShowNodeRows(Category::Bookmarks, root);
 }
 
-void DeviceContentView::LoadPictureRows(int kind, plist_t category)
+void DeviceContentView::LoadPictureRows(Category kind, plist_t category)
 {
     // Picture rows are not searched, so they stay out of the row copies.
-    ContentListCtrl* list = kind == kKindPhotos ? photoList : cameraRollList;
+    ContentListCtrl* list = kind == Category::Photos ? photoList : cameraRollList;
     list->Load(std::make_shared<const ContentListModel::Rows>(PictureContentRows(kind, category)),
                TypeIconPath(kind));
 }
 
-void DeviceContentView::LoadPictureIcons(int kind, plist_t category)
+void DeviceContentView::LoadPictureIcons(Category kind, plist_t category)
 {
-    (kind == kKindPhotos ? photoIconView : cameraRollIconView)->LoadPictureIcons(category);
+    (kind == Category::Photos ? photoIconView : cameraRollIconView)->LoadPictureIcons(category);
 }
 
-void DeviceContentView::LoadNode(int kind, void* content)
+void DeviceContentView::LoadNode(Category kind, const NodeContent& content)
 {
-    if (content == nullptr)
-        return;
-    switch (kind) {
-    case kKindMusic:
-    case kKindMovies:
-    case kKindTvShows:
-    case kKindPodcasts:
-    case kKindAudiobooks:
-    case kKindRingtones:
-        LoadMediaRows(kind, static_cast<plist_t>(content));
-        break;
-    case kKindBooks:
-    case kKindBookShelf:
-        LoadBookRows(kind, static_cast<plist_t>(content));
-        break;
-    case kKindPlaylists:
-    case kKindPlaylist:
-        LoadPlaylistRows(kind, static_cast<plist_t>(content));
-        break;
-    case kKindVoiceMemos:
-        LoadVoiceMemoRows(static_cast<plist_t>(content));
-        break;
-    case kKindContacts:
-        LoadContactRows(*static_cast<const std::vector<HandoverContact*>*>(content));
-        break;
-    case kKindMessages:
-        LoadConversationRows(static_cast<HandoverConversation*>(content));
-        break;
-    case kKindNotes:
-        LoadNoteRows(static_cast<HandoverNote*>(content));
-        break;
-    case kKindBookmarks:
-        LoadBookmarkRows(static_cast<HandoverBookmark*>(content));
-        break;
-    default:
-        break;
-    }
+    if (!HoldsNothing(content))
+        ShowNodeRows(kind, content);
 }
 
 // Filters and search ---------------------------------------------------------
@@ -344,6 +328,13 @@ void DeviceContentView::ApplyMediaFilter(wxDataViewListCtrl* filterList, int row
         return;
     mediaList->Model().ShowRows(FilterMediaRows(publicListViewCopy, FilterColumnOf(filterList->GetId()),
                                                 filterRows[slot], static_cast<size_t>(row)));
+}
+
+ContentListCtrl* DeviceContentView::ListOfPage(RightPanePage page) const
+{
+    // The lists the search acts on are those whose rows come from the nodes.
+    ContentList list = ContentList::Pictures;
+    return SearchedListOfSubView(SubViewOfPage(page), list) ? ListOf(list) : nullptr;
 }
 
 ContentListCtrl* DeviceContentView::ListOf(ContentList list) const
@@ -430,7 +421,7 @@ void DeviceContentView::OnConversationSelected(wxDataViewEvent& /*event*/)
     if (row < 0 || static_cast<size_t>(row) >= messageList->Model().ShownCount())
         return;
     messageWindow->ShowConversation(
-        static_cast<const HandoverConversation*>(messageList->Model().ShownRow(static_cast<size_t>(row)).rowRecord));
+        RecordAs<HandoverConversation>(messageList->Model().ShownRow(static_cast<size_t>(row)).rowRecord));
 }
 
 void DeviceContentView::OnFilterSelectionChanged(wxDataViewEvent& event)

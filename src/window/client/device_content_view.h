@@ -27,6 +27,8 @@
 #include <wx/panel.h>
 
 #include "content/public_list_view_copy.h"
+#include "device/category.h"
+#include "device/category_content.h"
 #include "content/row_ticks.h"
 
 class ContentListCtrl;
@@ -69,6 +71,12 @@ public:
         kSubViewCount
     };
 
+    // The sub-view that shows a page of the right pane, -1 for the pages
+    // that are not one of its sub-views.
+    static int SubViewOfPage(RightPanePage page);
+    // The page of the sub-view on show, None before the first SwitchView.
+    RightPanePage ShownPage() const;
+
     // Told the list (or icon view) whose checked rows (selected items)
     // changed, their number and, when withSize, their total size.
     using SummaryHandler = std::function<void(wxWindow* list, const SelectionSummary& summary, bool withSize)>;
@@ -84,30 +92,32 @@ public:
 
     void SetSummaryHandler(SummaryHandler handler) { summaryHandler = std::move(handler); }
 
-    // Loaders of the navigation nodes (kinds as in content/content_kind.h).
-    void LoadMediaRows(int kind, plist_t category);
-    void LoadBookRows(int kind, plist_t content);
-    void LoadPlaylistRows(int kind, plist_t content);
+    // Loaders of the navigation nodes by their content; each is LoadNode
+    // with the category.
+    void LoadMediaRows(Category kind, plist_t category);
+    void LoadBookRows(Category kind, plist_t content);
+    void LoadPlaylistRows(Category kind, plist_t content);
     void LoadVoiceMemoRows(plist_t category);
     void LoadContactRows(const std::vector<HandoverContact*>& sortedContacts);
     // Also shows the first conversation in the message window.
-    void LoadConversationRows(HandoverConversation* head);
+    void LoadConversationRows(const HandoverConversation* head);
     // Selects the first conversation's row, makes it the row the keyboard
     // starts from and gives the conversation list the focus, so the list
     // says which conversation the message window shows. Called once the
     // message panel is on show: a hidden list cannot take the focus.
     void SelectFirstConversation();
-    void LoadNoteRows(HandoverNote* head);
-    void LoadBookmarkRows(HandoverBookmark* root);
-    // Camera roll (kind 12) or photos (13): the list view and the icon view.
-    void LoadPictureRows(int kind, plist_t category);
-    void LoadPictureIcons(int kind, plist_t category);
+    void LoadNoteRows(const HandoverNote* head);
+    void LoadBookmarkRows(const HandoverBookmark* root);
+    // Camera roll or photos: the list view and the icon view.
+    void LoadPictureRows(Category kind, plist_t category);
+    void LoadPictureIcons(Category kind, plist_t category);
 
-    // The loader of a navigation node's kind with its content (the category
-    // dict, shelf or playlist array or dict, the contact vector or the head
-    // of a record list). The device node and the picture nodes load nothing
-    // here: the picture views are filled when the device is chosen.
-    void LoadNode(int kind, void* content);
+    // Shows the rows of a navigation node's content (the category dict,
+    // shelf or playlist array or dict, the contact vector or the head of a
+    // record list) in the list of its category's page. The device node and
+    // the picture nodes load nothing here: the picture views are filled when
+    // the device is chosen.
+    void LoadNode(Category kind, const NodeContent& content);
 
     // Refills a filter list (301, 302 or 303) from the media copies.
     void FillFilterList(wxDataViewListCtrl* filterList);
@@ -141,8 +151,11 @@ private:
     void CreateMessagePanel();
     void RegisterWindows();
     void AddSubView(int index, wxWindow* window);
-    void ShowMediaRows(std::vector<ContentRow> rows, int kind);
-    void ShowRecordRows(ContentListCtrl* list, ContentList kind, std::vector<ContentRow> rows, int typeKind);
+    // The node's rows into the list of its category's page, with the
+    // searchable copies (and the filter lists of the media list).
+    void ShowNodeRows(Category kind, const NodeContent& content);
+    // The list that shows a page's rows, null for the pages without one.
+    ContentListCtrl* ListOfPage(RightPanePage page) const;
     ContentListCtrl* ListOf(ContentList list) const;
     void Report(wxWindow* list, const SelectionSummary& summary, bool withSize);
 

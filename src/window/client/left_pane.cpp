@@ -117,7 +117,7 @@ int LeftPane::GetFittingWidth() const
 
 wxTreeItemId LeftPane::GetCategoryNode(int index) const
 {
-    return index >= 0 && index < kCategoryCount ? categoryNodes_[index] : wxTreeItemId();
+    return index >= 0 && index < kTopLevelCategoryCount ? categoryNodes_[index] : wxTreeItemId();
 }
 
 void LeftPane::UpdateTexts()
@@ -172,7 +172,7 @@ void LeftPane::DetectDevices()
     refreshButton_->Disable();
     EnableToolBar(false);
     if (RightPane* rightPane = FindRegistered<RightPane>(kRightPaneSlot))
-        rightPane->ShowView(0);
+        rightPane->ShowView(RightPanePage::NoDevice);
     StatusBarHost* statusBar = FindRegistered<StatusBarHost>(kStatusBarSlot);
     if (statusBar != nullptr) {
         statusBar->GetGauge()->Show();
@@ -247,8 +247,8 @@ void LeftPane::OnDeviceSelected(wxCommandEvent& event)
     const wxTreeItemId root = navigationTree_->AddRoot(
         device.label, device.icon, device.icon, new NavigationTreeCtrlData(device.kind, device.count, device.content));
     AddChildren(root, device);
-    RefillPictureViews(kNodeCameraRoll, entry->slot.cameraRoll);
-    RefillPictureViews(kNodePhotos, entry->slot.photos);
+    RefillPictureViews(Category::CameraRoll, entry->slot.cameraRoll);
+    RefillPictureViews(Category::Photos, entry->slot.photos);
 
     navigationTree_->ExpandAll();
     // The tree makes a new root its current item without telling anyone, so
@@ -280,43 +280,34 @@ void LeftPane::OnNavigationTreeCtrlChanged(wxTreeEvent& event)
     ToolBarHost* toolBar = FindRegistered<ToolBarHost>(kToolBarSlot);
 
     if (data != nullptr) {
-        const int view = ViewForKind(data->kind);
-        switch (data->kind) {
-        case kNodeDevice:
+        const RightPanePage page = ViewForKind(data->kind);
+        if (page == RightPanePage::DeviceInfo) {
             if (DeviceInfoView* info = FindRegistered<DeviceInfoView>(kDeviceInfoViewSlot))
-                info->ShowDeviceInfo(static_cast<plist_t>(data->content));
+                info->ShowDeviceInfo(PlistOf(data->content));
             // Its values may need a wider window than the last device's.
             if (FrameHost* frame = FindRegistered<FrameHost>(kMainFrameSlot))
                 frame->FitToTexts();
-            break;
-        case kNodeCameraRoll:
+        } else if (page == RightPanePage::CameraRollIcons || page == RightPanePage::PhotoIcons) {
             // Nothing is reloaded: the icon view was filled with the tree.
             if (toolBar != nullptr)
-                toolBar->ShowSelectedSizeSummary(FindRegistered<wxListView>(kCameraRollIconViewSlot));
-            break;
-        case kNodePhotos:
-            if (toolBar != nullptr)
-                toolBar->ShowSelectedSizeSummary(FindRegistered<wxListView>(kPhotoIconViewSlot));
-            break;
-        default:
-            // Media kinds (1 to 11) and records (14 to 17); the messages
-            // loader also shows the first conversation.
-            if (DeviceContentView* content = FindRegistered<DeviceContentView>(kDeviceContentViewSlot))
-                content->LoadNode(data->kind, data->content);
-            break;
+                toolBar->ShowSelectedSizeSummary(IconView(data->kind));
+        } else if (DeviceContentView* content = FindRegistered<DeviceContentView>(kDeviceContentViewSlot)) {
+            // Media, shelves, playlists and records; the messages loader
+            // also shows the first conversation.
+            content->LoadNode(data->kind, data->content);
         }
-        if (view >= 0 && rightPane != nullptr)
-            rightPane->ShowView(view);
-        if (data->kind == kNodeMessages && data->content != nullptr)
+        if (page != RightPanePage::None && rightPane != nullptr)
+            rightPane->ShowView(page);
+        if (page == RightPanePage::Messages && !HoldsNothing(data->content))
             if (DeviceContentView* content = FindRegistered<DeviceContentView>(kDeviceContentViewSlot))
                 content->SelectFirstConversation();
     }
     TraceLine("Leave LeftPane::OnNavigationTreeCtrlChanged()");
 }
 
-void LeftPane::RefillPictureViews(int kind, plist_t content)
+void LeftPane::RefillPictureViews(Category kind, plist_t content)
 {
-    const bool cameraRoll = kind == kNodeCameraRoll;
+    const bool cameraRoll = kind == Category::CameraRoll;
     int imageCount = 0;
     if (DeviceContentView* view = FindRegistered<DeviceContentView>(kDeviceContentViewSlot)) {
         view->LoadPictureRows(kind, content);
@@ -336,35 +327,35 @@ void LeftPane::RefillPictureViews(int kind, plist_t content)
         StartPictureLoader(std::make_unique<DoLoadPhotoPicture>(PhotoLoaderKind().CurrentGeneration()));
 }
 
-PictureIconView* LeftPane::IconView(int iconKind) const
+PictureIconView* LeftPane::IconView(Category iconKind) const
 {
-    return FindRegistered<PictureIconView>(iconKind == kNodeCameraRoll ? kCameraRollIconViewSlot : kPhotoIconViewSlot);
+    return FindRegistered<PictureIconView>(iconKind == Category::CameraRoll ? kCameraRollIconViewSlot : kPhotoIconViewSlot);
 }
 
 void LeftPane::OnCameraRollNext(wxThreadEvent& event)
 {
-    AnswerNext(kNodeCameraRoll, event);
+    AnswerNext(Category::CameraRoll, event);
 }
 
 void LeftPane::OnPhotoNext(wxThreadEvent& event)
 {
-    AnswerNext(kNodePhotos, event);
+    AnswerNext(Category::Photos, event);
 }
 
 void LeftPane::OnCameraRollLoaded(wxThreadEvent& event)
 {
-    AcceptLoaded(kNodeCameraRoll, event);
+    AcceptLoaded(Category::CameraRoll, event);
 }
 
 void LeftPane::OnPhotoLoaded(wxThreadEvent& event)
 {
-    AcceptLoaded(kNodePhotos, event);
+    AcceptLoaded(Category::Photos, event);
 }
 
-void LeftPane::AnswerNext(int iconKind, wxThreadEvent& event)
+void LeftPane::AnswerNext(Category iconKind, wxThreadEvent& event)
 {
     auto* info = event.GetPayload<LoadPictureInfo*>();
-    const PictureLoaderKind& kind = iconKind == kNodeCameraRoll ? CameraRollLoaderKind() : PhotoLoaderKind();
+    const PictureLoaderKind& kind = iconKind == Category::CameraRoll ? CameraRollLoaderKind() : PhotoLoaderKind();
     AnswerPictureRequest(kind, *info, [this, iconKind]() -> PictureAnswer {
         PictureIconView* icons = IconView(iconKind);
         RightPane* rightPane = FindRegistered<RightPane>(kRightPaneSlot);
@@ -372,8 +363,7 @@ void LeftPane::AnswerNext(int iconKind, wxThreadEvent& event)
         // Without the views there is nothing to load for, ever.
         if (icons == nullptr || rightPane == nullptr || content == nullptr)
             return {{PictureChoice::kAllLoaded, -1}, wxString()};
-        const int iconSubView =
-            iconKind == kNodeCameraRoll ? DeviceContentView::kCameraRollIcons : DeviceContentView::kPhotoIcons;
+        const int iconSubView = DeviceContentView::SubViewOfPage(PageOfCategory(iconKind));
         const bool shown =
             rightPane->GetShownView() == RightPane::kDeviceContent && content->ShownSubView() == iconSubView;
         const PictureChoice choice = icons->LoadOrder().Choose(shown ? icons->FirstVisibleItem() : -1, shown);
@@ -382,10 +372,10 @@ void LeftPane::AnswerNext(int iconKind, wxThreadEvent& event)
     });
 }
 
-void LeftPane::AcceptLoaded(int iconKind, wxThreadEvent& event)
+void LeftPane::AcceptLoaded(Category iconKind, wxThreadEvent& event)
 {
     auto* info = event.GetPayload<LoadPictureInfo*>();
-    const PictureLoaderKind& kind = iconKind == kNodeCameraRoll ? CameraRollLoaderKind() : PhotoLoaderKind();
+    const PictureLoaderKind& kind = iconKind == Category::CameraRoll ? CameraRollLoaderKind() : PhotoLoaderKind();
     AcceptPictureDelivery(kind, *info, [this, iconKind](const LoadPictureInfo& delivered) {
         if (PictureIconView* icons = IconView(iconKind))
             icons->MarkLoaded(delivered.itemIndex, delivered.bitmapReady ? delivered.thumbnail.get() : nullptr);

@@ -54,12 +54,12 @@ public:
     wxComboBox* GetDeviceSelector() const { return deviceSelector_; }
     wxButton* GetRefreshButton() const { return refreshButton_; }
     wxTreeCtrl* GetNavigationTree() const { return navigationTree_; }
-    // The node of category `index` (0 Music ... 14 Safari); invalid when absent.
+    // The node of top-level category `index` (0 Music ... 14 Safari); invalid when absent.
     wxTreeItemId GetCategoryNode(int index) const;
 
-    // Refills both views of the camera roll (kind 12) or the photos (13) from
-    // the picture list and starts the kind's thumbnail loader.
-    void RefillPictureViews(int kind, plist_t content);
+    // Refills both views of the camera roll or the photos from the picture
+    // list and starts the category's thumbnail loader.
+    void RefillPictureViews(Category kind, plist_t content);
 
 private:
     void OnRefresh(wxCommandEvent& event);
@@ -71,10 +71,10 @@ private:
     void OnPhotoNext(wxThreadEvent& event);
     void OnPhotoLoaded(wxThreadEvent& event);
 
-    // The shared work of the four handlers; iconKind is kNodeCameraRoll or kNodePhotos.
-    void AnswerNext(int iconKind, wxThreadEvent& event);
-    void AcceptLoaded(int iconKind, wxThreadEvent& event);
-    PictureIconView* IconView(int iconKind) const;
+    // The shared work of the four handlers; iconKind is CameraRoll or Photos.
+    void AnswerNext(Category iconKind, wxThreadEvent& event);
+    void AcceptLoaded(Category iconKind, wxThreadEvent& event);
+    PictureIconView* IconView(Category iconKind) const;
 
     void BuildImageList();
     void ClearTree();
@@ -85,7 +85,7 @@ private:
     wxComboBox* deviceSelector_ = nullptr;
     wxButton* refreshButton_ = nullptr;
     wxTreeCtrl* navigationTree_ = nullptr;
-    wxTreeItemId categoryNodes_[kCategoryCount];
+    wxTreeItemId categoryNodes_[kTopLevelCategoryCount];
 
     wxDECLARE_EVENT_TABLE();
 };

@@ -39,7 +39,7 @@ RightPane::RightPane(wxWindow* parent, const wxPoint& position, const wxSize& si
     sizer_->AddSpacer(5);
 }
 
-void RightPane::ShowView(int index)
+void RightPane::ShowView(RightPanePage page)
 {
     if (sizer_ == nullptr)
         return;
@@ -47,16 +47,17 @@ void RightPane::ShowView(int index)
     sizer_->Hide(deviceInfoView_);
     sizer_->Hide(deviceContentView_);
 
-    if (index == 0)
+    const int subView = DeviceContentView::SubViewOfPage(page);
+    if (page == RightPanePage::NoDevice)
         sizer_->Show(noDeviceView_);
-    else if (index == 1)
+    else if (page == RightPanePage::DeviceInfo)
         sizer_->Show(deviceInfoView_);
-    else if (index >= 2 && index <= 11)
+    else if (page == RightPanePage::DeviceContent || subView >= 0)
         sizer_->Show(deviceContentView_);
     Layout();
     // The content view lays itself out when it switches its sub-view.
-    if (index >= 3 && index <= 11)
-        deviceContentView_->SwitchView(index - 3);
+    if (subView >= 0)
+        deviceContentView_->SwitchView(subView);
 }
 
 RightPane::ShownView RightPane::GetShownView() const

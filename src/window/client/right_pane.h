@@ -3,6 +3,7 @@
 // summary and the content view, of which exactly one is shown once the first
 // detection has started. Owns its background bitmap; the views are children.
 
+#include "device/category.h"
 #include "window/base/skinned_panel.h"
 
 class NoDeviceView;
@@ -19,9 +20,10 @@ public:
     // and registers them.
     RightPane(wxWindow* parent, const wxPoint& position, const wxSize& size, wxBitmap* background);
 
-    // 0 getting started, 1 device summary, 2 content view as it is, 3 to 11
-    // content view with sub-view index - 3; anything else hides all three.
-    void ShowView(int index);
+    // The getting-started view, the device summary, the content view as it
+    // is, or the content view switched to the sub-view of the page; None
+    // hides all three.
+    void ShowView(RightPanePage page);
     ShownView GetShownView() const;
 
     NoDeviceView* GetNoDeviceView() const { return noDeviceView_; }

@@ -66,7 +66,7 @@ protected:
     }
     void TearDown() override { SetExecutablePath(HANDOVER_STAGE_DIR "/bin/" HANDOVER_PROGRAM_NAME); }
 
-    std::unique_ptr<HtmlExportRequest> Request(int kind, const std::vector<const void*>& list,
+    std::unique_ptr<HtmlExportRequest> Request(Category kind, const std::vector<RowRecord>& list,
                                                std::vector<unsigned> rows)
     {
         auto request = std::make_unique<HtmlExportRequest>();
@@ -86,8 +86,8 @@ protected:
 };
 
 struct PageCase {
-    int kind;
-    std::vector<const void*> list;
+    Category kind;
+    std::vector<RowRecord> list;
     std::vector<unsigned> rows;
     const char* page;       // written into the destination
     const char* expected;   // under expected/
@@ -99,10 +99,10 @@ TEST_F(HtmlExportTest, PagesOfEachKindMatchTheExpectedPages)
     const Records& r = records;
     const PageCase cases[] = {
         // The third and first contact, numbered in export order; two properties give three rows.
-        {kHtmlContacts, {&r.tom, &r.nameless, &r.ann}, {2, 0, 1}, "Contacts.html", "contacts.html", "Contacts"},
-        {kHtmlMessages, {&r.olivia, &r.unknown}, {0, 1}, "Messages.html", "messages.html", "Messages"},
-        {kHtmlNotes, {&r.plain, &r.html}, {0, 1}, "Notes.html", "notes.html", "Note"},
-        {kHtmlBookmarks, {&r.root, &r.corvane, &r.news, &r.paper}, {0, 1, 2, 3}, "Safari.html", "bookmarks.html",
+        {Category::Contacts, {&r.tom, &r.nameless, &r.ann}, {2, 0, 1}, "Contacts.html", "contacts.html", "Contacts"},
+        {Category::Messages, {&r.olivia, &r.unknown}, {0, 1}, "Messages.html", "messages.html", "Messages"},
+        {Category::Notes, {&r.plain, &r.html}, {0, 1}, "Notes.html", "notes.html", "Note"},
+        {Category::Bookmarks, {&r.root, &r.corvane, &r.news, &r.paper}, {0, 1, 2, 3}, "Safari.html", "bookmarks.html",
          "Safari"},
     };
     for (const PageCase& c : cases) {
@@ -124,8 +124,8 @@ TEST_F(HtmlExportTest, PagesOfEachKindMatchTheExpectedPages)
 TEST_F(HtmlExportTest, HeadersAndMessageTypesAreTranslated)
 {
     InstallLocale(kLanguageGerman);
-    const std::vector<const void*> list{&records.unknown};
-    const std::vector<std::string> rows = BuildHtmlRows(*Request(kHtmlMessages, list, {0}));
+    const std::vector<RowRecord> list{&records.unknown};
+    const std::vector<std::string> rows = BuildHtmlRows(*Request(Category::Messages, list, {0}));
     InstallLocale(kLanguageEnglish);
     const std::vector<std::string> expected{
         "<tr><th>ID</th><th>Name</th><th>Telefonnummer</th><th>Nachrichten</th><th>Datum und Uhrzeit</th>"
@@ -141,8 +141,8 @@ TEST_F(HtmlExportTest, HeadersAndMessageTypesAreTranslated)
 
 TEST_F(HtmlExportTest, NoRowsWriteNoPageButStillFinish)
 {
-    const std::vector<const void*> list{&records.tom};
-    EXPECT_TRUE(ExportHtmlPage(Request(kHtmlContacts, list, {})));
+    const std::vector<RowRecord> list{&records.tom};
+    EXPECT_TRUE(ExportHtmlPage(Request(Category::Contacts, list, {})));
     EXPECT_TRUE(FolderEntries(destination).empty());
     ASSERT_TRUE(finished.WaitForFinished());
     EXPECT_EQ(finished.lastOutcome, kExportCompleted);
@@ -150,9 +150,9 @@ TEST_F(HtmlExportTest, NoRowsWriteNoPageButStillFinish)
 
 TEST_F(HtmlExportTest, PositionsOutsideTheListAreSkipped)
 {
-    const std::vector<const void*> list{&records.plain, nullptr};
-    EXPECT_TRUE(ExportHtmlPage(Request(kHtmlNotes, list, {7, 1, 0})));
-    const std::vector<std::string> rows = BuildHtmlRows(*Request(kHtmlNotes, list, {7, 1, 0}));
+    const std::vector<RowRecord> list{&records.plain, static_cast<const HandoverNote*>(nullptr)};
+    EXPECT_TRUE(ExportHtmlPage(Request(Category::Notes, list, {7, 1, 0})));
+    const std::vector<std::string> rows = BuildHtmlRows(*Request(Category::Notes, list, {7, 1, 0}));
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[1], "<tr><td>1</td><td>Shopping</td><td>Milk\nBread</td><td>text/plain</td></tr>");
 }
@@ -160,8 +160,8 @@ TEST_F(HtmlExportTest, PositionsOutsideTheListAreSkipped)
 TEST_F(HtmlExportTest, MissingTemplateWritesNoPageAndReportsFailure)
 {
     wxRemoveFile(wxString::FromUTF8(install + "/template.html"));
-    const std::vector<const void*> list{&records.tom};
-    EXPECT_FALSE(ExportHtmlPage(Request(kHtmlContacts, list, {0})));
+    const std::vector<RowRecord> list{&records.tom};
+    EXPECT_FALSE(ExportHtmlPage(Request(Category::Contacts, list, {0})));
     EXPECT_TRUE(FolderEntries(destination).empty());
     ASSERT_TRUE(finished.WaitForFinished());
     EXPECT_EQ(finished.lastOutcome, kExportFailed);
@@ -177,8 +177,8 @@ TEST_F(HtmlExportTest, UnreadableTemplateIsAFailureToo)
     // A folder where the template should be: no reading it, as root or not.
     wxRemoveFile(wxString::FromUTF8(install + "/template.html"));
     WriteTextFile(install + "/template.html/inside", "x");
-    const std::vector<const void*> list{&records.plain};
-    EXPECT_FALSE(ExportHtmlPage(Request(kHtmlNotes, list, {0})));
+    const std::vector<RowRecord> list{&records.plain};
+    EXPECT_FALSE(ExportHtmlPage(Request(Category::Notes, list, {0})));
     EXPECT_TRUE(FolderEntries(destination).empty());
     const ExportTally tally = progress.GetTally();
     EXPECT_EQ(tally.Failed(), 1);
@@ -192,8 +192,8 @@ TEST_F(HtmlExportTest, ReadOnlyFolderIsReportedAsSuch)
     if (!readOnly.Ready())
         GTEST_SKIP() << "no read-only folder: " << readOnly.Why();
     destination = readOnly.Path();
-    const std::vector<const void*> list{&records.tom};
-    EXPECT_FALSE(ExportHtmlPage(Request(kHtmlContacts, list, {0})));
+    const std::vector<RowRecord> list{&records.tom};
+    EXPECT_FALSE(ExportHtmlPage(Request(Category::Contacts, list, {0})));
     ASSERT_TRUE(finished.WaitForFinished());
     EXPECT_EQ(finished.lastOutcome, kExportFailed);
     EXPECT_TRUE(FolderEntries(destination).empty());
@@ -221,8 +221,8 @@ TEST_F(HtmlExportTest, FullDiskKeepsTheEarlierPageWholeAndLeavesNoPartialOne)
         }
         std::fclose(filler);
     }
-    const std::vector<const void*> list{&records.olivia, &records.unknown};
-    EXPECT_FALSE(ExportHtmlPage(Request(kHtmlMessages, list, {0, 1})));
+    const std::vector<RowRecord> list{&records.olivia, &records.unknown};
+    EXPECT_FALSE(ExportHtmlPage(Request(Category::Messages, list, {0, 1})));
     ASSERT_TRUE(finished.WaitForFinished());
 
     EXPECT_EQ(FolderEntries(destination), (std::set<std::string>{"Messages.html", "filler"}));
@@ -236,8 +236,8 @@ TEST_F(HtmlExportTest, FullDiskKeepsTheEarlierPageWholeAndLeavesNoPartialOne)
 
 TEST_F(HtmlExportTest, UnknownKindReportsFailure)
 {
-    const std::vector<const void*> list{&records.tom};
-    EXPECT_FALSE(ExportHtmlPage(Request(9, list, {0})));
+    const std::vector<RowRecord> list{&records.tom};
+    EXPECT_FALSE(ExportHtmlPage(Request(static_cast<Category>(9), list, {0})));
     EXPECT_TRUE(FolderEntries(destination).empty());
     ASSERT_TRUE(finished.WaitForFinished());
     EXPECT_EQ(finished.lastOutcome, kExportFailed);
@@ -248,7 +248,7 @@ TEST(DemoHtmlExport, MessagesPageShowsDeviceMarkupAsText)
 {
     InstallLocale(kLanguageEnglish);
     DetectDevices(DemoDevicePath("iphone"));
-    std::vector<const void*> conversations;
+    std::vector<RowRecord> conversations;
     {
         wxMutexLocker lock(deviceTable.deviceTableMutex);
         for (const HandoverConversation* c = deviceTable.slots[0].messages; c != nullptr; c = c->next)
@@ -263,7 +263,7 @@ TEST(DemoHtmlExport, MessagesPageShowsDeviceMarkupAsText)
     request->progressDialog = &progress;
     request->records = &conversations;
     request->destination = wxString::FromUTF8(destination);
-    request->kind = kHtmlMessages;
+    request->kind = Category::Messages;
     request->rowIndexes = {0, 1, 2, 3, 4};
     ASSERT_TRUE(LaunchHtmlExport(std::move(request)));
     ASSERT_TRUE(finished.WaitForFinished());

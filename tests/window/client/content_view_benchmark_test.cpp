@@ -13,7 +13,7 @@
 #include <wx/thread.h>
 #include <wx/timer.h>
 
-#include "content/content_kind.h"
+#include "content/navigation_nodes.h"
 #include "device/detection/detection.h"
 #include "device/device_table.h"
 #include "support/gui_test.h"
@@ -68,7 +68,7 @@ TEST(ContentViewBenchmark, FiftyThousandSongs)
     ASSERT_TRUE(frame.ShowAndWait());
 
     Clock::time_point start = Clock::now();
-    view->LoadMediaRows(kKindMusic, music);
+    view->LoadMediaRows(Category::Music, music);
     view->SwitchView(DeviceContentView::kMediaPanel);
     frame->Update();
     PumpPendingEvents();

@@ -9,7 +9,7 @@
 #include <wx/thread.h>
 
 #include "common/image_util.h"
-#include "content/content_kind.h"
+#include "content/navigation_nodes.h"
 #include "device/detection/detection.h"
 #include "device/device_table.h"
 #include "support/gui_test.h"
@@ -58,7 +58,7 @@ TEST_F(DemoViewsTest, EveryList)
     ASSERT_TRUE(frame.ShowAndWait());
     const DeviceSlot& slot = DemoIPhone();
 
-    view->LoadMediaRows(kKindMusic, slot.music);
+    view->LoadMediaRows(Category::Music, slot.music);
     view->SwitchView(DeviceContentView::kMediaPanel);
     EXPECT_GT(view->GetMediaList()->Model().ShownCount(), 0u);
     SaveScreenshot(frame.Get(), "music");
@@ -68,10 +68,10 @@ TEST_F(DemoViewsTest, EveryList)
     EXPECT_EQ(view->GetContactList()->Model().ShownCount(), slot.sortedContacts.size());
     SaveScreenshot(frame.Get(), "contacts");
 
-    view->LoadPictureRows(kKindCameraRoll, slot.cameraRoll);
+    view->LoadPictureRows(Category::CameraRoll, slot.cameraRoll);
     view->SwitchView(DeviceContentView::kCameraRollList);
     SaveScreenshot(frame.Get(), "camera_roll_list");
-    view->LoadPictureIcons(kKindCameraRoll, slot.cameraRoll);
+    view->LoadPictureIcons(Category::CameraRoll, slot.cameraRoll);
     view->SwitchView(DeviceContentView::kCameraRollIcons);
     SaveScreenshot(frame.Get(), "camera_roll_icons");
 
@@ -81,7 +81,7 @@ TEST_F(DemoViewsTest, EveryList)
     view->LoadBookmarkRows(slot.bookmarks);
     view->SwitchView(DeviceContentView::kBookmarks);
     SaveScreenshot(frame.Get(), "bookmarks");
-    view->LoadBookRows(kKindBooks, slot.books);
+    view->LoadBookRows(Category::Books, slot.books);
     view->SwitchView(DeviceContentView::kMediaPanel);
     SaveScreenshot(frame.Get(), "books");
 
@@ -95,7 +95,7 @@ TEST_F(DemoViewsTest, EveryList)
     EXPECT_GT(firstBubbles, 0u);
     SaveScreenshot(frame.Get(), "messages");
 
-    auto* second = static_cast<const HandoverConversation*>(conversations->Model().ShownRow(1).rowRecord);
+    auto* second = RecordAs<HandoverConversation>(conversations->Model().ShownRow(1).rowRecord);
     conversations->Select(conversations->Model().GetItem(1));
     wxDataViewEvent selected(wxEVT_DATAVIEW_SELECTION_CHANGED, conversations, conversations->Model().GetItem(1));
     conversations->ProcessWindowEvent(selected);

@@ -9,7 +9,7 @@
 
 #include "app/base/language.h"
 
-#include "content/content_kind.h"
+#include "content/navigation_nodes.h"
 #include "support/plist_fixture.h"
 #include "support/gui_test.h"
 #include "window/client/content_list_ctrl.h"
@@ -40,7 +40,7 @@ protected:
             Song("Quiet", 201000, 5 * 1048576, "rock", "Someone", "Calm"),
             Song("Dance", 180000, 4000000, "Pop", "Other", "Floor"),
         }));
-        view->LoadMediaRows(kKindMusic, music.get());
+        view->LoadMediaRows(Category::Music, music.get());
         view->SwitchView(DeviceContentView::kMediaPanel);
     }
 
@@ -230,8 +230,8 @@ TEST_F(DeviceContentViewTest, SearchLeavesPictureViewsAlone)
         Dict({{"path", "DCIM\\100APPLE\\IMG_0001.JPG"}, {"time", "2011-05-01 10:00:00"}, {"size", std::uint64_t(1000)}}),
         Dict({{"path", "DCIM\\100APPLE\\IMG_0002.JPG"}, {"time", "2011-05-02 10:00:00"}, {"size", std::uint64_t(2000)}}),
     }));
-    view->LoadPictureRows(kKindCameraRoll, pictures.get());
-    view->LoadPictureIcons(kKindCameraRoll, pictures.get());
+    view->LoadPictureRows(Category::CameraRoll, pictures.get());
+    view->LoadPictureIcons(Category::CameraRoll, pictures.get());
     ContentListCtrl* cameraRoll = view->GetCameraRollList();
     ASSERT_EQ(cameraRoll->Model().ShownCount(), 2u);
     EXPECT_EQ(Title(cameraRoll, 0), "IMG_0001");
@@ -264,7 +264,7 @@ TEST_F(DeviceContentViewTest, RowWithAHugeTitleShowsAtOnce)
         Song("Quiet", 201000, 5 * 1048576, "rock", "Someone", "Calm"),
     }));
     const auto start = std::chrono::steady_clock::now();
-    view->LoadMediaRows(kKindMusic, music.get());
+    view->LoadMediaRows(Category::Music, music.get());
     view->SwitchView(DeviceContentView::kMediaPanel);
     ContentListCtrl* media = view->GetMediaList();
     wxVariant shown;
