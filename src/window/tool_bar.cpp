@@ -13,9 +13,9 @@
 #include "app/base/face_options.h"
 #include "app/base/language.h"
 #include "app/base/product_paths.h"
-#include "app/base/text_format.h"
 #include "app/update/update_check.h"
 #include "common/image_util.h"
+#include "content/selection_summary_text.h"
 #include "device/thread_events.h"
 #include "window/about_dialog.h"
 #include "window/base/sk_button.h"
@@ -244,18 +244,6 @@ void ToolBar::ShowSummary(const SelectionSummary& summary, bool withSize)
 {
     if (auto* statusBar = FindRegistered<StatusBar>(kStatusBarSlot))
         statusBar->SetStatusText(FormatSelectionSummary(summary, withSize));
-}
-
-wxString FormatSelectionSummary(const SelectionSummary& summary, bool withSize)
-{
-    wxString text;
-    if (summary.count == 1)
-        text = wxString::Format(_("Select %d item"), 1);
-    else if (summary.count > 1)
-        text = wxString::Format(_("Select %d items"), static_cast<int>(summary.count));
-    if (summary.count > 0 && withSize && summary.totalSize != 0)
-        text += wxString::Format(_(", total %s"), FormatSize(summary.totalSize));
-    return text;
 }
 
 void ToolBar::OnExport(wxCommandEvent&)

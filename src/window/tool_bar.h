@@ -117,7 +117,3 @@ private:
 
     wxDECLARE_EVENT_TABLE();
 };
-
-// The status-bar text for `count` items and, when withSize and the total is
-// not 0, their total size: "", "Select 1 item", "Select 2 items, total 1.50KB".
-wxString FormatSelectionSummary(const SelectionSummary& summary, bool withSize);

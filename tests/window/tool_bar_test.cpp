@@ -328,32 +328,6 @@ TEST_F(ToolBarTest, TickedSongsAreSummarisedInTheStatusBar)
     EXPECT_EQ(Status(), "");
 }
 
-TEST_F(ToolBarTest, SummaryTextsForNoneOneAndMany)
-{
-    struct Case {
-        size_t count;
-        std::uint64_t total;
-        bool withSize;
-        const char* text;
-    };
-    const Case cases[] = {
-        {0, 0, false, ""},
-        {0, 0, true, ""},
-        {1, 0, true, "Select 1 item"},
-        {1, 2048, false, "Select 1 item"},
-        {2, 0, false, "Select 2 items"},
-        {2, 1024 * 1024 + 512 * 1024, true, "Select 2 items, total 1.50MB"},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(FormatSelectionSummary({c.count, c.total}, c.withSize), c.text) << c.count << " " << c.total;
-
-    Command(wxEVT_MENU, kLanguageGerman);
-    ASSERT_TRUE(WaitFor([this] { return leftPane->GetRefreshButton()->GetLabel() == "Aktualisieren"; }));
-    EXPECT_EQ(FormatSelectionSummary({2, 0}, true), wxString::FromUTF8("2 Elemente ausgewählt"));
-    Command(wxEVT_MENU, kLanguageEnglish);
-    ASSERT_TRUE(WaitFor([this] { return leftPane->GetRefreshButton()->GetLabel() == "Refresh"; }));
-}
-
 namespace {
 
 std::set<std::string> FilesIn(const std::filesystem::path& folder)
