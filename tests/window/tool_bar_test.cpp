@@ -24,6 +24,7 @@
 #include "app/base/language.h"
 #include "app/base/product_paths.h"
 #include "support/gui_test.h"
+#include "support/main_window_session.h"
 #include "support/pointer_script.h"
 #include "support/temp_home.h"
 #include "window/base/sk_menu_bar.h"
@@ -48,9 +49,6 @@
 
 namespace {
 
-const std::string kDemo = HANDOVER_STAGE_DIR "/demo-devices/";
-
-
 std::vector<wxString> TitleLabels(SKMenuBar* bar)
 {
     std::vector<wxString> labels;
@@ -62,40 +60,21 @@ std::vector<wxString> TitleLabels(SKMenuBar* bar)
 class ToolBarTest : public testing::Test {
 protected:
     // The folder device the window finds.
-    virtual std::string DeviceFolder() { return kDemo + "iphone"; }
+    virtual std::string DeviceFolder() { return MainWindowSession::DemoDevice("iphone"); }
 
     void SetUp() override
     {
-        WriteLanguage(kLanguageEnglish);
         const std::string device = DeviceFolder();
         if (device.empty())
             GTEST_SKIP() << "no device for this test";
-        setenv("HANDOVER_DEVICES", device.c_str(), 1);
-        frame = new TransferFrame(GetMainWindowTitle());
-        leftPane = frame->GetClient()->GetLeftPane();
-        rightPane = frame->GetClient()->GetRightPane();
-        toolBar = frame->GetToolBarPanel();
-        frame->Show();
-        ASSERT_TRUE(WaitForShown(frame));
-        ASSERT_TRUE(WaitForDetection(detectionTimeoutMs));
+        ASSERT_TRUE(session.Open(device, detectionTimeoutMs));
+        frame = session.Frame();
+        leftPane = session.Left();
+        rightPane = session.Right();
+        toolBar = session.Tools();
     }
 
-    void TearDown() override
-    {
-        if (frame == nullptr)
-            return;
-        EXPECT_TRUE(WaitForDetection(detectionTimeoutMs));
-        frame->Destroy();
-        EXPECT_TRUE(WaitFor([this] { return wxTopLevelWindows.Find(frame) == nullptr; }));
-        unsetenv("HANDOVER_DEVICES");
-        InstallLocale(kLanguageEnglish);
-    }
-
-    bool WaitForDetection(int timeoutMs = kGuiWaitTimeoutMs)
-    {
-        return WaitFor([this] { return frame->IsDetectionStarted() && leftPane->GetRefreshButton()->IsEnabled(); },
-                       timeoutMs);
-    }
+    void TearDown() override { EXPECT_TRUE(session.Close(detectionTimeoutMs)); }
 
     ContentListCtrl* ShowMusic()
     {
@@ -114,6 +93,7 @@ protected:
     wxString Status() const { return frame->GetStatusBarPanel()->GetStatusText(); }
 
     int detectionTimeoutMs = kGuiWaitTimeoutMs;
+    MainWindowSession session;
     TransferFrame* frame = nullptr;
     LeftPane* leftPane = nullptr;
     RightPane* rightPane = nullptr;
