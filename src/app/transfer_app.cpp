@@ -6,10 +6,10 @@
 #include <wx/fs_arc.h>
 #include <wx/image.h>
 #include <wx/log.h>
-#include <wx/menu.h>
 #include <wx/msgdlg.h>
 #include <wx/stdpaths.h>
 
+#include "app/base/app_registry.h"
 #include "app/base/crash_report.h"
 #include "app/base/face_options.h"
 #include "app/base/product_paths.h"
@@ -43,7 +43,8 @@ bool TransferApp::OnInit()
     wxLog::SetLogLevel(wxLOG_FatalError);
 
     TransferFrame* frame = new TransferFrame(GetMainWindowTitle());
-    Register(kMainFrameSlot, frame);
+    // The panes and the tool bar reach the frame through the registry.
+    RegisterWindow(kMainFrameSlot, frame);
     // The update check queues its result to the top window.
     frame->Bind(EVT_UPDATE_RESULT, [frame](wxCommandEvent& event) { ShowUpdateResult(frame, event.GetString()); });
     frame->Show();

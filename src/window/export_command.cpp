@@ -40,31 +40,6 @@ ExportFolderChooser& FolderChooser()
     return chooser;
 }
 
-// The list of the shown sub-view, or null (icon views and the message display
-// are not lists).
-ContentListCtrl* ShownList(DeviceContentView* view)
-{
-    switch (view->ShownSubView()) {
-    case DeviceContentView::kMediaPanel: return view->GetMediaList();
-    case DeviceContentView::kCameraRollList: return view->GetCameraRollList();
-    case DeviceContentView::kPhotoList: return view->GetPhotoList();
-    case DeviceContentView::kContacts: return view->GetContactList();
-    case DeviceContentView::kMessagePanel: return view->GetMessageList();
-    case DeviceContentView::kNotes: return view->GetNoteList();
-    case DeviceContentView::kBookmarks: return view->GetBookmarkList();
-    default: return nullptr;
-    }
-}
-
-PictureIconView* ShownIconView(DeviceContentView* view)
-{
-    switch (view->ShownSubView()) {
-    case DeviceContentView::kCameraRollIcons: return view->GetCameraRollIconView();
-    case DeviceContentView::kPhotoIcons: return view->GetPhotoIconView();
-    default: return nullptr;
-    }
-}
-
 // The category whose HTML page the shown list exports, or null when the
 // list exports files.
 const CategoryRow* HtmlCategoryOf(const DeviceContentView& view)
@@ -197,8 +172,8 @@ void RunExportCommand(wxWindow* parent)
     DeviceContentView* view = rightPane->GetDeviceContentView();
     if (view == nullptr)
         return;
-    PictureIconView* icons = ShownIconView(view);
-    ContentListCtrl* list = ShownList(view);
+    PictureIconView* icons = view->ShownIconView();
+    ContentListCtrl* list = view->ShownList();
     if (icons != nullptr ? icons->GetItemCount() == 0 : list == nullptr || list->Model().ShownCount() == 0)
         return;
     const wxString folder = FolderChooser()(parent);

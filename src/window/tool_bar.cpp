@@ -6,7 +6,6 @@
 #include <wx/menu.h>
 #include <wx/settings.h>
 #include <wx/sizer.h>
-#include <wx/splitter.h>
 #include <wx/srchctrl.h>
 #include <wx/utils.h>
 
@@ -14,17 +13,15 @@
 #include "app/base/face_options.h"
 #include "app/base/language.h"
 #include "app/base/product_paths.h"
-#include "app/base/text_format.h"
 #include "app/update/update_check.h"
 #include "common/image_util.h"
+#include "content/selection_summary_text.h"
 #include "device/thread_events.h"
 #include "window/about_dialog.h"
 #include "window/base/sk_button.h"
 #include "window/base/sk_menu_bar.h"
 #include "window/base/tw_word_button.h"
 #include "window/client/client.h"
-#include "window/client/content_list_ctrl.h"
-#include "window/client/content_list_model.h"
 #include "window/client/device_content_view.h"
 #include "window/client/picture_icon_view.h"
 #include "window/client/right_pane.h"
@@ -237,18 +234,6 @@ void ToolBar::InstallSummaryHandler(DeviceContentView* view)
         [this](wxWindow*, const SelectionSummary& summary, bool withSize) { ShowSummary(summary, withSize); });
 }
 
-void ToolBar::ShowCheckedSummary(ContentListCtrl* list)
-{
-    if (list != nullptr)
-        ShowSummary(list->Model().Ticks().Summary(), false);
-}
-
-void ToolBar::ShowCheckedSizeSummary(ContentListCtrl* list)
-{
-    if (list != nullptr)
-        ShowSummary(list->Model().Ticks().Summary(), true);
-}
-
 void ToolBar::ShowSelectedSizeSummary(wxListView* listView)
 {
     if (auto* icons = dynamic_cast<PictureIconView*>(listView))
@@ -259,18 +244,6 @@ void ToolBar::ShowSummary(const SelectionSummary& summary, bool withSize)
 {
     if (auto* statusBar = FindRegistered<StatusBar>(kStatusBarSlot))
         statusBar->SetStatusText(FormatSelectionSummary(summary, withSize));
-}
-
-wxString FormatSelectionSummary(const SelectionSummary& summary, bool withSize)
-{
-    wxString text;
-    if (summary.count == 1)
-        text = wxString::Format(_("Select %d item"), 1);
-    else if (summary.count > 1)
-        text = wxString::Format(_("Select %d items"), static_cast<int>(summary.count));
-    if (summary.count > 0 && withSize && summary.totalSize != 0)
-        text += wxString::Format(_(", total %s"), FormatSize(summary.totalSize));
-    return text;
 }
 
 void ToolBar::OnExport(wxCommandEvent&)
@@ -344,56 +317,14 @@ DeviceContentView* ToolBar::ShownContentView() const
 
 void ToolBar::OnListView(wxCommandEvent&)
 {
-    DeviceContentView* view = ShownContentView();
-    if (view == nullptr)
-        return;
-    switch (view->ShownSubView()) {
-    case DeviceContentView::kMediaPanel:
-        if (auto* splitter = FindRegistered<wxSplitterWindow>(kMediaSplitterSlot); splitter && splitter->IsSplit())
-            splitter->Unsplit(FindRegistered<wxWindow>(kFilterPanelSlot));
-        break;
-    case DeviceContentView::kCameraRollIcons:
-        view->SwitchView(DeviceContentView::kCameraRollList);
-        ShowCheckedSizeSummary(view->GetCameraRollList());
-        break;
-    case DeviceContentView::kPhotoIcons:
-        view->SwitchView(DeviceContentView::kPhotoList);
-        ShowCheckedSizeSummary(view->GetPhotoList());
-        break;
-    default:
-        break;
-    }
+    if (DeviceContentView* view = ShownContentView())
+        view->ShowListView();
 }
 
 void ToolBar::OnFilterView(wxCommandEvent&)
 {
-    DeviceContentView* view = ShownContentView();
-    if (view == nullptr)
-        return;
-    switch (view->ShownSubView()) {
-    case DeviceContentView::kMediaPanel: {
-        auto* splitter = FindRegistered<wxSplitterWindow>(kMediaSplitterSlot);
-        auto* filterPanel = FindRegistered<wxWindow>(kFilterPanelSlot);
-        if (splitter != nullptr && filterPanel != nullptr && !splitter->IsSplit()) {
-            filterPanel->Show();
-            splitter->SplitHorizontally(filterPanel, view->GetMediaList(),
-                                        static_cast<int>(splitter->GetSize().y * 0.4));
-            splitter->SetSashGravity(0.4);
-            splitter->SetMinimumPaneSize(1);
-        }
-        break;
-    }
-    case DeviceContentView::kCameraRollList:
-        view->SwitchView(DeviceContentView::kCameraRollIcons);
-        ShowSelectedSizeSummary(view->GetCameraRollIconView());
-        break;
-    case DeviceContentView::kPhotoList:
-        view->SwitchView(DeviceContentView::kPhotoIcons);
-        ShowSelectedSizeSummary(view->GetPhotoIconView());
-        break;
-    default:
-        break;
-    }
+    if (DeviceContentView* view = ShownContentView())
+        view->ShowFilterView();
 }
 
 void ToolBar::OnSearch(wxCommandEvent&)

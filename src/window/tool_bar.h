@@ -16,7 +16,6 @@
 #include "window/base/skinned_panel.h"
 #include "window/client/pane_hosts.h"
 
-class ContentListCtrl;
 class DeviceContentView;
 class SKButton;
 class SKMenuBar;
@@ -72,8 +71,6 @@ public:
     void InstallSummaryHandler(DeviceContentView* view);
 
     // Selection summaries in the status bar.
-    void ShowCheckedSummary(ContentListCtrl* list);
-    void ShowCheckedSizeSummary(ContentListCtrl* list);
     void ShowSelectedSizeSummary(wxListView* listView) override;
     void ShowSummary(const SelectionSummary& summary, bool withSize);
 
@@ -120,7 +117,3 @@ private:
 
     wxDECLARE_EVENT_TABLE();
 };
-
-// The status-bar text for `count` items and, when withSize and the total is
-// not 0, their total size: "", "Select 1 item", "Select 2 items, total 1.50KB".
-wxString FormatSelectionSummary(const SelectionSummary& summary, bool withSize);

@@ -10,7 +10,6 @@
 #include <wx/dataview.h>
 #include <wx/treectrl.h>
 
-#include "app/base/language.h"
 #include "app/base/product_paths.h"
 #include "support/gui_test.h"
 #include "window/base/tw_word_button.h"
@@ -45,7 +44,7 @@ bool ProgressDialogOpen()
 
 std::string UserSession::DeviceFolder()
 {
-    return HANDOVER_STAGE_DIR "/demo-devices/iphone";
+    return MainWindowSession::DemoDevice("iphone");
 }
 
 void UserSession::SetUpTestSuite()
@@ -69,26 +68,19 @@ void UserSession::TearDownTestSuite()
 
 void UserSession::SetUp()
 {
-    WriteLanguage(kLanguageEnglish);
-    setenv("HANDOVER_DEVICES", DeviceFolder().c_str(), 1);
-    frame = new TransferFrame(GetMainWindowTitle());
-    leftPane = frame->GetClient()->GetLeftPane();
-    rightPane = frame->GetClient()->GetRightPane();
-    toolBar = frame->GetToolBarPanel();
-    frame->Show();
-    ASSERT_TRUE(WaitForShown(frame));
+    ASSERT_TRUE(mainWindow.Open(DeviceFolder()));
+    frame = mainWindow.Frame();
+    leftPane = mainWindow.Left();
+    rightPane = mainWindow.Right();
+    toolBar = mainWindow.Tools();
+    // The pointer's clicks must land on this window.
     frame->Raise();
-    ASSERT_TRUE(WaitFor([this] { return frame->IsDetectionStarted() && leftPane->GetRefreshButton()->IsEnabled(); }));
     ASSERT_TRUE(leftPane->GetNavigationTree()->GetRootItem().IsOk()) << "the demo device was not found";
 }
 
 void UserSession::TearDown()
 {
-    EXPECT_TRUE(WaitFor([this] { return leftPane->GetRefreshButton()->IsEnabled(); }));
-    frame->Destroy();
-    EXPECT_TRUE(WaitFor([this] { return wxTopLevelWindows.Find(frame) == nullptr; }));
-    unsetenv("HANDOVER_DEVICES");
-    InstallLocale(kLanguageEnglish);
+    EXPECT_TRUE(mainWindow.Close());
 }
 
 void UserSession::ClickAt(wxWindow* window, const wxPoint& point, bool withControl)

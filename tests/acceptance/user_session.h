@@ -15,6 +15,8 @@
 #include <wx/treebase.h>
 #include <wx/uiaction.h>
 
+#include "support/main_window_session.h"
+
 class ContentListCtrl;
 class DeviceContentView;
 class LeftPane;
@@ -63,6 +65,7 @@ protected:
     std::filesystem::path Target(const char* name) const;
     DeviceContentView* ContentView() const;
 
+    MainWindowSession mainWindow;
     TransferFrame* frame = nullptr;
     LeftPane* leftPane = nullptr;
     RightPane* rightPane = nullptr;

@@ -18,6 +18,7 @@
 #include "app/base/product_paths.h"
 #include "device/export/file_export.h"
 #include "support/gui_test.h"
+#include "support/main_window_session.h"
 #include "support/read_only_folder.h"
 #include "support/scoped_tmpfs.h"
 #include "support/temp_home.h"
@@ -31,11 +32,10 @@
 #include "window/base/message_box.h"
 #include "window/tool_bar.h"
 #include "window/transfer_frame.h"
-#include "support/demo_main_window.h"
 
 namespace {
 
-const std::string kDevice = HANDOVER_STAGE_DIR "/demo-devices/iphone";
+const std::string kDevice = MainWindowSession::DemoDevice("iphone");
 
 struct ShownBox {
     wxString message;
@@ -79,10 +79,10 @@ class ExportFailureMessageTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(window.Open());
+        ASSERT_TRUE(window.Open(kDevice));
         frame = window.Frame();
         leftPane = window.Left();
-        rightPane = frame->GetClient()->GetRightPane();
+        rightPane = window.Right();
     }
 
     void TearDown() override { EXPECT_TRUE(window.Close()); }
@@ -112,7 +112,7 @@ protected:
         return boxes;
     }
 
-    DemoMainWindow window{kDevice};
+    MainWindowSession window;
     TransferFrame* frame = nullptr;
     LeftPane* leftPane = nullptr;
     RightPane* rightPane = nullptr;

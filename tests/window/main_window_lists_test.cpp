@@ -18,6 +18,7 @@
 #include "app/base/language.h"
 #include "app/base/product_paths.h"
 #include "support/gui_test.h"
+#include "support/main_window_session.h"
 #include "window/client/client.h"
 #include "window/client/content_list_ctrl.h"
 #include "window/client/device_content_view.h"
@@ -26,11 +27,8 @@
 #include "window/client/tw_kind_message_window.h"
 #include "window/status_bar.h"
 #include "window/transfer_frame.h"
-#include "support/demo_main_window.h"
 
 namespace {
-
-const std::string kDemo = HANDOVER_STAGE_DIR "/demo-devices/";
 
 wxRect ScreenRectOf(GdkWindow* window, const GdkRectangle& area)
 {
@@ -56,10 +54,10 @@ class MainWindowListsTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(window.Open());
+        ASSERT_TRUE(window.Open(MainWindowSession::DemoDevice("iphone")));
         frame = window.Frame();
         leftPane = window.Left();
-        content = frame->GetClient()->GetRightPane()->GetDeviceContentView();
+        content = window.ContentView();
         tree = leftPane->GetNavigationTree();
     }
 
@@ -122,7 +120,7 @@ protected:
         simulator.MouseClick();
     }
 
-    DemoMainWindow window{kDemo + "iphone"};
+    MainWindowSession window;
     TransferFrame* frame = nullptr;
     LeftPane* leftPane = nullptr;
     DeviceContentView* content = nullptr;

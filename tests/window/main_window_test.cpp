@@ -26,6 +26,7 @@
 #include "device/thread_events.h"
 #include "device/worker_threads.h"
 #include "support/gui_test.h"
+#include "support/main_window_session.h"
 #include "support/temp_home.h"
 #include "window/base/sk_title_bar.h"
 #include "window/client/client.h"
@@ -98,7 +99,6 @@ class MainWindowTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        WriteLanguage(kLanguageEnglish);
         handler = std::make_unique<ScopedMessageBoxHandler>(
             [this](const wxString& message, const wxString& caption, long, wxWindow*) {
                 boxes.push_back({message, caption});
@@ -106,45 +106,27 @@ protected:
             });
     }
 
-    void TearDown() override
-    {
-        if (frame != nullptr) {
-            // A detection still running would report to the destroyed pane.
-            EXPECT_TRUE(WaitForDetection());
-            frame->Destroy();
-            EXPECT_TRUE(WaitFor([this] { return wxTopLevelWindows.Find(frame) == nullptr; }));
-        }
-        unsetenv("HANDOVER_DEVICES");
-        InstallLocale(kLanguageEnglish);
-    }
+    // A detection still running would report to the destroyed pane.
+    void TearDown() override { EXPECT_TRUE(session.Close()); }
 
     // Builds the frame over the given demo devices, without showing it.
     void Build(const std::vector<std::string>& devices)
     {
-        std::string list;
+        std::vector<std::string> folders;
         for (const std::string& device : devices)
-            list += (list.empty() ? "" : ":") + kDemo + device;
-        setenv("HANDOVER_DEVICES", list.c_str(), 1);
-        frame = new TransferFrame(GetMainWindowTitle());
-        // As the application does: the navigation pane reaches the frame here.
-        RegisterWindow(kMainFrameSlot, frame);
-        leftPane = frame->GetClient()->GetLeftPane();
-        rightPane = frame->GetClient()->GetRightPane();
+            folders.push_back(kDemo + device);
+        session.Build(MainWindowSession::DeviceList(folders));
+        frame = session.Frame();
+        leftPane = session.Left();
+        rightPane = session.Right();
         tree = leftPane->GetNavigationTree();
         selector = leftPane->GetDeviceSelector();
     }
 
     // Shows the frame and waits until its first idle moment has started detection.
-    bool ShowAndStart()
-    {
-        frame->Show();
-        return WaitForShown(frame) && WaitFor([this] { return frame->IsDetectionStarted(); });
-    }
+    bool ShowAndStart() { return session.ShowAndStart(); }
 
-    bool WaitForDetection()
-    {
-        return WaitFor([this] { return frame->IsDetectionStarted() && leftPane->GetRefreshButton()->IsEnabled(); });
-    }
+    bool WaitForDetection() { return session.WaitForDetection(); }
 
     void Start(const std::vector<std::string>& devices)
     {
@@ -167,6 +149,7 @@ protected:
         return static_cast<const NavigationTreeCtrlData*>(tree->GetItemData(item));
     }
 
+    MainWindowSession session;
     std::vector<ShownBox> boxes;
     std::unique_ptr<ScopedMessageBoxHandler> handler;
     TransferFrame* frame = nullptr;

@@ -24,6 +24,7 @@
 #include "app/base/language.h"
 #include "app/base/product_paths.h"
 #include "support/gui_test.h"
+#include "support/main_window_session.h"
 #include "support/pointer_script.h"
 #include "support/temp_home.h"
 #include "window/base/sk_menu_bar.h"
@@ -48,9 +49,6 @@
 
 namespace {
 
-const std::string kDemo = HANDOVER_STAGE_DIR "/demo-devices/";
-
-
 std::vector<wxString> TitleLabels(SKMenuBar* bar)
 {
     std::vector<wxString> labels;
@@ -62,40 +60,21 @@ std::vector<wxString> TitleLabels(SKMenuBar* bar)
 class ToolBarTest : public testing::Test {
 protected:
     // The folder device the window finds.
-    virtual std::string DeviceFolder() { return kDemo + "iphone"; }
+    virtual std::string DeviceFolder() { return MainWindowSession::DemoDevice("iphone"); }
 
     void SetUp() override
     {
-        WriteLanguage(kLanguageEnglish);
         const std::string device = DeviceFolder();
         if (device.empty())
             GTEST_SKIP() << "no device for this test";
-        setenv("HANDOVER_DEVICES", device.c_str(), 1);
-        frame = new TransferFrame(GetMainWindowTitle());
-        leftPane = frame->GetClient()->GetLeftPane();
-        rightPane = frame->GetClient()->GetRightPane();
-        toolBar = frame->GetToolBarPanel();
-        frame->Show();
-        ASSERT_TRUE(WaitForShown(frame));
-        ASSERT_TRUE(WaitForDetection(detectionTimeoutMs));
+        ASSERT_TRUE(session.Open(device, detectionTimeoutMs));
+        frame = session.Frame();
+        leftPane = session.Left();
+        rightPane = session.Right();
+        toolBar = session.Tools();
     }
 
-    void TearDown() override
-    {
-        if (frame == nullptr)
-            return;
-        EXPECT_TRUE(WaitForDetection(detectionTimeoutMs));
-        frame->Destroy();
-        EXPECT_TRUE(WaitFor([this] { return wxTopLevelWindows.Find(frame) == nullptr; }));
-        unsetenv("HANDOVER_DEVICES");
-        InstallLocale(kLanguageEnglish);
-    }
-
-    bool WaitForDetection(int timeoutMs = kGuiWaitTimeoutMs)
-    {
-        return WaitFor([this] { return frame->IsDetectionStarted() && leftPane->GetRefreshButton()->IsEnabled(); },
-                       timeoutMs);
-    }
+    void TearDown() override { EXPECT_TRUE(session.Close(detectionTimeoutMs)); }
 
     ContentListCtrl* ShowMusic()
     {
@@ -114,6 +93,7 @@ protected:
     wxString Status() const { return frame->GetStatusBarPanel()->GetStatusText(); }
 
     int detectionTimeoutMs = kGuiWaitTimeoutMs;
+    MainWindowSession session;
     TransferFrame* frame = nullptr;
     LeftPane* leftPane = nullptr;
     RightPane* rightPane = nullptr;
@@ -326,32 +306,6 @@ TEST_F(ToolBarTest, TickedSongsAreSummarisedInTheStatusBar)
     tick(0, false);
     tick(1, false);
     EXPECT_EQ(Status(), "");
-}
-
-TEST_F(ToolBarTest, SummaryTextsForNoneOneAndMany)
-{
-    struct Case {
-        size_t count;
-        std::uint64_t total;
-        bool withSize;
-        const char* text;
-    };
-    const Case cases[] = {
-        {0, 0, false, ""},
-        {0, 0, true, ""},
-        {1, 0, true, "Select 1 item"},
-        {1, 2048, false, "Select 1 item"},
-        {2, 0, false, "Select 2 items"},
-        {2, 1024 * 1024 + 512 * 1024, true, "Select 2 items, total 1.50MB"},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(FormatSelectionSummary({c.count, c.total}, c.withSize), c.text) << c.count << " " << c.total;
-
-    Command(wxEVT_MENU, kLanguageGerman);
-    ASSERT_TRUE(WaitFor([this] { return leftPane->GetRefreshButton()->GetLabel() == "Aktualisieren"; }));
-    EXPECT_EQ(FormatSelectionSummary({2, 0}, true), wxString::FromUTF8("2 Elemente ausgewählt"));
-    Command(wxEVT_MENU, kLanguageEnglish);
-    ASSERT_TRUE(WaitFor([this] { return leftPane->GetRefreshButton()->GetLabel() == "Refresh"; }));
 }
 
 namespace {

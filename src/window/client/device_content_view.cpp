@@ -202,6 +202,74 @@ void DeviceContentView::SwitchView(int index)
         mediaSplitter->SetSashPosition(static_cast<int>(mediaSplitter->GetSize().GetHeight() * kSashGravity));
 }
 
+void DeviceContentView::ShowListView()
+{
+    switch (shownSubView) {
+    case kMediaPanel:
+        if (mediaSplitter->IsSplit())
+            mediaSplitter->Unsplit(filterPanel);
+        break;
+    case kCameraRollIcons:
+        SwitchView(kCameraRollList);
+        Report(cameraRollList, cameraRollList->Model().Ticks().Summary(), true);
+        break;
+    case kPhotoIcons:
+        SwitchView(kPhotoList);
+        Report(photoList, photoList->Model().Ticks().Summary(), true);
+        break;
+    default:
+        break;
+    }
+}
+
+void DeviceContentView::ShowFilterView()
+{
+    switch (shownSubView) {
+    case kMediaPanel:
+        if (!mediaSplitter->IsSplit()) {
+            filterPanel->Show();
+            mediaSplitter->SplitHorizontally(filterPanel, mediaList,
+                                             static_cast<int>(mediaSplitter->GetSize().y * kSashGravity));
+            mediaSplitter->SetSashGravity(kSashGravity);
+            mediaSplitter->SetMinimumPaneSize(1);
+        }
+        break;
+    case kCameraRollList:
+        SwitchView(kCameraRollIcons);
+        Report(cameraRollIconView, cameraRollIconView->SelectedSummary(), true);
+        break;
+    case kPhotoList:
+        SwitchView(kPhotoIcons);
+        Report(photoIconView, photoIconView->SelectedSummary(), true);
+        break;
+    default:
+        break;
+    }
+}
+
+ContentListCtrl* DeviceContentView::ShownList() const
+{
+    switch (shownSubView) {
+    case kMediaPanel: return mediaList;
+    case kCameraRollList: return cameraRollList;
+    case kPhotoList: return photoList;
+    case kContacts: return contactList;
+    case kMessagePanel: return messageList;
+    case kNotes: return noteList;
+    case kBookmarks: return bookmarkList;
+    default: return nullptr;
+    }
+}
+
+PictureIconView* DeviceContentView::ShownIconView() const
+{
+    switch (shownSubView) {
+    case kCameraRollIcons: return cameraRollIconView;
+    case kPhotoIcons: return photoIconView;
+    default: return nullptr;
+    }
+}
+
 // Loading ------------------------------------------------------------------
 
 void DeviceContentView::ShowNodeRows(Category kind, const NodeContent& content)

@@ -90,6 +90,20 @@ public:
     // The sub-view on show, or -1 before the first SwitchView.
     int ShownSubView() const { return shownSubView; }
 
+    // The tool bar's view toggles. The list view hides the media panel's
+    // filter lists, or turns the picture icons shown into their list; the
+    // filter view brings the filter lists back over the media list, or turns
+    // a picture list into its icons. A picture view that comes up reports
+    // its summary; other sub-views stay as they are.
+    void ShowListView();
+    void ShowFilterView();
+
+    // The list of the shown sub-view, or null (icon views and the message
+    // display are not lists).
+    ContentListCtrl* ShownList() const;
+    // The icon view on show, or null.
+    PictureIconView* ShownIconView() const;
+
     void SetSummaryHandler(SummaryHandler handler) { summaryHandler = std::move(handler); }
 
     // Loaders of the navigation nodes by their content; each is LoadNode

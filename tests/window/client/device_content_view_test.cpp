@@ -1,11 +1,13 @@
 // The content view on small lists made by the tests: the check column's header
-// click, the genre filter, the search, and the sub-views search leaves alone.
+// click, the genre filter, the search, and the sub-views search leaves alone,
+// the tool bar's view toggles and the list an export takes from.
 #include <chrono>
 #include <string>
 
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 #include <wx/dataview.h>
+#include <wx/splitter.h>
 
 #include "app/base/language.h"
 
@@ -251,6 +253,106 @@ TEST_F(DeviceContentViewTest, SearchLeavesPictureViewsAlone)
     ClickHeader(cameraRoll, 0);
     EXPECT_EQ(reportedList, cameraRoll);
     EXPECT_EQ(reported.count, 2u);
+}
+
+// The list-view and filter-view toggles: the media panel's filter lists go
+// and come back once, and a picture view turns into its other face and
+// reports that face's summary; everywhere else they change nothing.
+TEST_F(DeviceContentViewTest, ViewTogglesHideTheFiltersAndSwapPictureFaces)
+{
+    LoadSongs();
+    auto* splitter = dynamic_cast<wxSplitterWindow*>(view->GetSubView(DeviceContentView::kMediaPanel));
+    ASSERT_NE(splitter, nullptr);
+    ASSERT_TRUE(splitter->IsSplit());
+    view->ShowListView();
+    EXPECT_FALSE(splitter->IsSplit());
+    view->ShowListView();
+    EXPECT_FALSE(splitter->IsSplit());
+    view->ShowFilterView();
+    ASSERT_TRUE(splitter->IsSplit());
+    EXPECT_EQ(splitter->GetWindow1(), view->GetGenreList()->GetParent());
+    EXPECT_EQ(splitter->GetWindow2(), view->GetMediaList());
+    const int sash = splitter->GetSashPosition();
+    view->ShowFilterView();
+    EXPECT_EQ(splitter->GetSashPosition(), sash);
+    EXPECT_EQ(reports, 0);
+
+    PlistPtr pictures(ItemList({
+        Dict({{"path", "DCIM\\100APPLE\\IMG_0001.JPG"}, {"time", "2011-05-01 10:00:00"}, {"size", std::uint64_t(1000)}}),
+        Dict({{"path", "DCIM\\100APPLE\\IMG_0002.JPG"}, {"time", "2011-05-02 10:00:00"}, {"size", std::uint64_t(2000)}}),
+    }));
+    for (int kind : {kKindCameraRoll, kKindPhotos}) {
+        SCOPED_TRACE(kind);
+        view->LoadPictureRows(kind, pictures.get());
+        view->LoadPictureIcons(kind, pictures.get());
+        const bool cameraRoll = kind == kKindCameraRoll;
+        ContentListCtrl* list = cameraRoll ? view->GetCameraRollList() : view->GetPhotoList();
+        PictureIconView* icons = cameraRoll ? view->GetCameraRollIconView() : view->GetPhotoIconView();
+        const int iconFace = cameraRoll ? DeviceContentView::kCameraRollIcons : DeviceContentView::kPhotoIcons;
+        const int listFace = cameraRoll ? DeviceContentView::kCameraRollList : DeviceContentView::kPhotoList;
+        list->GetModel()->ChangeValue(wxVariant(true), list->Model().GetItem(1), 0);
+        icons->Select(0);
+
+        view->SwitchView(iconFace);
+        view->ShowFilterView();
+        EXPECT_EQ(view->ShownSubView(), iconFace);
+        const int before = reports;
+        view->ShowListView();
+        EXPECT_EQ(view->ShownSubView(), listFace);
+        EXPECT_TRUE(list->IsShown());
+        EXPECT_EQ(reports, before + 1);
+        EXPECT_EQ(reportedList, list);
+        EXPECT_EQ(reported.count, 1u);
+        EXPECT_EQ(reported.totalSize, 2000u);
+        EXPECT_TRUE(reportedWithSize);
+
+        view->ShowListView();
+        EXPECT_EQ(view->ShownSubView(), listFace);
+        view->ShowFilterView();
+        EXPECT_EQ(view->ShownSubView(), iconFace);
+        EXPECT_EQ(reportedList, icons);
+        EXPECT_EQ(reported.count, 1u);
+        EXPECT_EQ(reported.totalSize, 1000u);
+        EXPECT_TRUE(reportedWithSize);
+    }
+
+    // The other sub-views have one face.
+    for (int subView : {DeviceContentView::kContacts, DeviceContentView::kMessagePanel,
+                        DeviceContentView::kNotes, DeviceContentView::kBookmarks}) {
+        view->SwitchView(subView);
+        const int before = reports;
+        view->ShowListView();
+        view->ShowFilterView();
+        EXPECT_EQ(view->ShownSubView(), subView);
+        EXPECT_EQ(reports, before) << subView;
+    }
+}
+
+// What the export takes from: the shown sub-view's list or its icon view.
+TEST_F(DeviceContentViewTest, ShownListAndIconViewFollowTheSubView)
+{
+    EXPECT_EQ(view->ShownList(), nullptr);
+    EXPECT_EQ(view->ShownIconView(), nullptr);
+    const struct {
+        int subView;
+        wxWindow* list;
+        wxWindow* icons;
+    } cases[] = {
+        {DeviceContentView::kMediaPanel, view->GetMediaList(), nullptr},
+        {DeviceContentView::kCameraRollIcons, nullptr, view->GetCameraRollIconView()},
+        {DeviceContentView::kCameraRollList, view->GetCameraRollList(), nullptr},
+        {DeviceContentView::kPhotoIcons, nullptr, view->GetPhotoIconView()},
+        {DeviceContentView::kPhotoList, view->GetPhotoList(), nullptr},
+        {DeviceContentView::kContacts, view->GetContactList(), nullptr},
+        {DeviceContentView::kMessagePanel, view->GetMessageList(), nullptr},
+        {DeviceContentView::kNotes, view->GetNoteList(), nullptr},
+        {DeviceContentView::kBookmarks, view->GetBookmarkList(), nullptr},
+    };
+    for (const auto& c : cases) {
+        view->SwitchView(c.subView);
+        EXPECT_EQ(view->ShownList(), c.list) << c.subView;
+        EXPECT_EQ(view->ShownIconView(), c.icons) << c.subView;
+    }
 }
 
 // A device can give a song a title of many megabytes. The list cell and the

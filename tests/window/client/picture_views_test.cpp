@@ -18,13 +18,13 @@
 #include <wx/imaglist.h>
 #include <wx/treectrl.h>
 
-#include "app/base/language.h"
 #include "app/base/product_paths.h"
 #include "common/image_util.h"
 #include "device/detection/detection.h"
 #include "device/device_table.h"
 #include "device/thumbnails/picture_loader_thread.h"
 #include "support/gui_test.h"
+#include "support/main_window_session.h"
 #include "support/temp_home.h"
 #include "window/client/client.h"
 #include "window/client/device_content_view.h"
@@ -60,44 +60,28 @@ class PictureViewsTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        WriteLanguage(kLanguageEnglish);
         boxes = std::make_unique<ScopedMessageBoxHandler>(
             [](const wxString&, const wxString&, long, wxWindow*) { return wxOK; });
     }
 
     void TearDown() override
     {
-        if (frame != nullptr)
-            CloseFrame();
+        CloseFrame();
         EXPECT_TRUE(WaitFor([] { return RunningPictureLoaders() == 0; }));
-        unsetenv("HANDOVER_DEVICES");
     }
 
     // The main window over the given device folders, after its first detection.
     void Start(const std::vector<std::string>& folders)
     {
-        std::string list;
-        for (const std::string& folder : folders)
-            list += (list.empty() ? "" : ":") + folder;
-        setenv("HANDOVER_DEVICES", list.c_str(), 1);
-        frame = new TransferFrame(GetMainWindowTitle());
-        leftPane = frame->GetClient()->GetLeftPane();
-        content = frame->GetClient()->GetRightPane()->GetDeviceContentView();
-        frame->Show();
-        ASSERT_TRUE(WaitForShown(frame));
-        ASSERT_TRUE(WaitFor([this] { return DetectionDone(); }));
-    }
-
-    bool DetectionDone() const
-    {
-        return frame->IsDetectionStarted() && leftPane->GetRefreshButton()->IsEnabled();
+        ASSERT_TRUE(session.Open(MainWindowSession::DeviceList(folders)));
+        frame = session.Frame();
+        leftPane = session.Left();
+        content = session.ContentView();
     }
 
     void CloseFrame()
     {
-        EXPECT_TRUE(WaitFor([this] { return DetectionDone(); }));
-        frame->Destroy();
-        EXPECT_TRUE(WaitFor([this] { return wxTopLevelWindows.Find(frame) == nullptr; }));
+        EXPECT_TRUE(session.Close());
         frame = nullptr;
     }
 
@@ -137,6 +121,7 @@ protected:
         return placeholder.GetSize() == wxSize(100, 100) ? placeholder : placeholder.Rescale(100, 100);
     }
 
+    MainWindowSession session;
     std::unique_ptr<ScopedMessageBoxHandler> boxes;
     TransferFrame* frame = nullptr;
     LeftPane* leftPane = nullptr;
