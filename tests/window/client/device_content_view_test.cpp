@@ -281,11 +281,11 @@ TEST_F(DeviceContentViewTest, ViewTogglesHideTheFiltersAndSwapPictureFaces)
         Dict({{"path", "DCIM\\100APPLE\\IMG_0001.JPG"}, {"time", "2011-05-01 10:00:00"}, {"size", std::uint64_t(1000)}}),
         Dict({{"path", "DCIM\\100APPLE\\IMG_0002.JPG"}, {"time", "2011-05-02 10:00:00"}, {"size", std::uint64_t(2000)}}),
     }));
-    for (int kind : {kKindCameraRoll, kKindPhotos}) {
-        SCOPED_TRACE(kind);
+    for (Category kind : {Category::CameraRoll, Category::Photos}) {
+        SCOPED_TRACE(static_cast<int>(kind));
         view->LoadPictureRows(kind, pictures.get());
         view->LoadPictureIcons(kind, pictures.get());
-        const bool cameraRoll = kind == kKindCameraRoll;
+        const bool cameraRoll = kind == Category::CameraRoll;
         ContentListCtrl* list = cameraRoll ? view->GetCameraRollList() : view->GetPhotoList();
         PictureIconView* icons = cameraRoll ? view->GetCameraRollIconView() : view->GetPhotoIconView();
         const int iconFace = cameraRoll ? DeviceContentView::kCameraRollIcons : DeviceContentView::kPhotoIcons;
