@@ -107,9 +107,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Check(tree.depth <= limits.maxDepth);
     Check(tree.nodes <= limits.maxNodes);
 
-    for (ListShapes::Shape shape : {ListShapes::Shape::Media, ListShapes::Shape::Playlists,
-                                    ListShapes::Shape::Books, ListShapes::Shape::VoiceMemos,
-                                    ListShapes::Shape::Pictures, ListShapes::Shape::DeviceInfo}) {
+    for (ListShapes::Shape shape :
+         {ListShapes::Shape::Media, ListShapes::Shape::Playlists, ListShapes::Shape::Books,
+          ListShapes::Shape::VoiceMemos, ListShapes::Shape::Pictures, ListShapes::Shape::DeviceInfo}) {
         const ListSize measured = ListShapes::Measure(shape, root.get());
         PlistPtr list = ListShapes::Build(shape, root.get());
         const TreeFigures built = Figures(list.get());

@@ -51,8 +51,8 @@ public:
     {
         refs->clear();
         *textBytes = 0;
-        const size_t offset =
-            static_cast<size_t>(BigEndian(data_ + tableOffset_ + index * offsetSize_, offsetSize_));
+        const size_t offset = static_cast<size_t>(
+            BigEndian(data_ + tableOffset_ + index * offsetSize_, offsetSize_));
         if (offset < 8 || offset >= tableOffset_)
             return false;
         const unsigned char marker = data_[offset];
@@ -151,8 +151,8 @@ bool BinaryPlistGuard::Accepts(const unsigned char* data, size_t size, const Pli
     };
     std::vector<Frame> stack;
     const std::string unsound = "is not a sound binary property list (an object or reference outside the table)";
-    const std::string tooDeep =
-        "nests arrays and dicts more than " + std::to_string(limits.maxDepth) + " levels deep";
+    const std::string tooDeep = "nests arrays and dicts more than " + std::to_string(limits.maxDepth) +
+                                " levels deep";
     auto open = [&](std::uint64_t object) {
         Frame frame{object, {}, 0};
         bool isContainer = false;

@@ -5,8 +5,7 @@
 
 namespace devicekit {
 
-DevicePathResolver::DevicePathResolver(const std::string& deviceFolder)
-    : filesFolder_(deviceFolder + "/files")
+DevicePathResolver::DevicePathResolver(const std::string& deviceFolder) : filesFolder_(deviceFolder + "/files")
 {
 }
 

@@ -12,25 +12,35 @@ namespace {
 const char* ListFileName(FolderDevice::List list)
 {
     switch (list) {
-    case FolderDevice::List::Music: return "music";
-    case FolderDevice::List::Playlists: return "playlists";
-    case FolderDevice::List::Movies: return "movies";
-    case FolderDevice::List::Podcasts: return "podcasts";
-    case FolderDevice::List::TvShows: return "tv_shows";
-    case FolderDevice::List::Audiobooks: return "audiobooks";
-    case FolderDevice::List::VoiceMemos: return "voice_memos";
-    case FolderDevice::List::Ringtones: return "ringtones";
-    case FolderDevice::List::Photos: return "photos";
-    case FolderDevice::List::Books: return "books";
-    case FolderDevice::List::CameraRoll: return "camera_roll";
+    case FolderDevice::List::Music:
+        return "music";
+    case FolderDevice::List::Playlists:
+        return "playlists";
+    case FolderDevice::List::Movies:
+        return "movies";
+    case FolderDevice::List::Podcasts:
+        return "podcasts";
+    case FolderDevice::List::TvShows:
+        return "tv_shows";
+    case FolderDevice::List::Audiobooks:
+        return "audiobooks";
+    case FolderDevice::List::VoiceMemos:
+        return "voice_memos";
+    case FolderDevice::List::Ringtones:
+        return "ringtones";
+    case FolderDevice::List::Photos:
+        return "photos";
+    case FolderDevice::List::Books:
+        return "books";
+    case FolderDevice::List::CameraRoll:
+        return "camera_roll";
     }
     return "";
 }
 
 } // namespace
 
-FolderDevice::FolderDevice(const std::string& folder)
-    : folder_(folder), files_(folder)
+FolderDevice::FolderDevice(const std::string& folder) : folder_(folder), files_(folder)
 {
     // Read once: a large device.plist read again for every entry made one
     // detection of several devices read each of them dozens of times.
@@ -41,9 +51,15 @@ FolderDevice::FolderDevice(const std::string& folder)
         info_ = ListShapes::Build(ListShapes::Shape::DeviceInfo, nullptr);
     int result = POD_INIT_READY;
     switch (PlistFile::GetInt(source.get(), kInitializeResultKey, &result)) {
-    case PlistFile::IntRead::Missing: initializeResult_ = POD_INIT_READY; break;
-    case PlistFile::IntRead::OutOfRange: initializeResult_ = kInitializeFailed; break;
-    case PlistFile::IntRead::Valid: initializeResult_ = result; break;
+    case PlistFile::IntRead::Missing:
+        initializeResult_ = POD_INIT_READY;
+        break;
+    case PlistFile::IntRead::OutOfRange:
+        initializeResult_ = kInitializeFailed;
+        break;
+    case PlistFile::IntRead::Valid:
+        initializeResult_ = result;
+        break;
     }
 }
 
@@ -83,12 +99,21 @@ PlistPtr FolderDevice::GetList(List list) const
 {
     ListShapes::Shape shape = ListShapes::Shape::Media;
     switch (list) {
-    case List::Playlists: shape = ListShapes::Shape::Playlists; break;
-    case List::Books: shape = ListShapes::Shape::Books; break;
-    case List::VoiceMemos: shape = ListShapes::Shape::VoiceMemos; break;
+    case List::Playlists:
+        shape = ListShapes::Shape::Playlists;
+        break;
+    case List::Books:
+        shape = ListShapes::Shape::Books;
+        break;
+    case List::VoiceMemos:
+        shape = ListShapes::Shape::VoiceMemos;
+        break;
     case List::Photos:
-    case List::CameraRoll: shape = ListShapes::Shape::Pictures; break;
-    default: break;
+    case List::CameraRoll:
+        shape = ListShapes::Shape::Pictures;
+        break;
+    default:
+        break;
     }
     const std::string path = ListPath(folder_, list);
     PlistPtr source = PlistFile::Read(path);

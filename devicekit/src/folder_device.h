@@ -10,8 +10,8 @@
 // folder can lead a read outside it: its files are opened without following
 // links (see ConfinedOpen).
 
-#include "devicekit/devicekit.h"
 #include "device_path_resolver.h"
+#include "devicekit/devicekit.h"
 #include "list_budget.h"
 #include "list_shapes.h"
 #include "plist_file.h"
@@ -26,8 +26,19 @@ public:
     static constexpr const char* kConnectionTypeKey = "ConnectionType";
     static constexpr const char* kInitializeResultKey = "InitializeResult";
 
-    enum class List { Music, Playlists, Movies, Podcasts, TvShows, Audiobooks, VoiceMemos, Ringtones,
-                      Photos, Books, CameraRoll };
+    enum class List {
+        Music,
+        Playlists,
+        Movies,
+        Podcasts,
+        TvShows,
+        Audiobooks,
+        VoiceMemos,
+        Ringtones,
+        Photos,
+        Books,
+        CameraRoll
+    };
 
     // folder: the canonical device folder (the user may have named it through
     // a link; what lies inside it is never followed out).

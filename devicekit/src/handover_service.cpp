@@ -38,10 +38,10 @@ HandoverContact* GetContacts(void*, const char* deviceId, int* count)
 
 HandoverConversation* GetMessages(void*, const char* deviceId, int* count, HandoverContact* contacts)
 {
-    return ReadRecords<HandoverConversation>(
-        deviceId, count, [count, contacts](const RecordReader& reader, RecordArena* arena) {
-            return reader.Messages(arena, count, contacts);
-        });
+    return ReadRecords<HandoverConversation>(deviceId, count,
+                                             [count, contacts](const RecordReader& reader, RecordArena* arena) {
+                                                 return reader.Messages(arena, count, contacts);
+                                             });
 }
 
 HandoverNote* GetNotes(void*, const char* deviceId, int* count)
@@ -58,10 +58,22 @@ HandoverBookmark* GetBookmarks(void*, const char* deviceId, int* count)
     });
 }
 
-void FreeContacts(HandoverContact* head) { RecordStore::Release(head); }
-void FreeMessages(HandoverConversation* head) { RecordStore::Release(head); }
-void FreeNotes(HandoverNote* head) { RecordStore::Release(head); }
-void FreeBookmarks(HandoverBookmark* root) { RecordStore::Release(root); }
+void FreeContacts(HandoverContact* head)
+{
+    RecordStore::Release(head);
+}
+void FreeMessages(HandoverConversation* head)
+{
+    RecordStore::Release(head);
+}
+void FreeNotes(HandoverNote* head)
+{
+    RecordStore::Release(head);
+}
+void FreeBookmarks(HandoverBookmark* root)
+{
+    RecordStore::Release(root);
+}
 
 } // namespace
 
@@ -70,7 +82,7 @@ void FreeBookmarks(HandoverBookmark* root) { RecordStore::Release(root); }
 extern "C" HandoverService* CreateHandoverService(void)
 {
     using namespace devicekit;
-    return new HandoverService{GetContacts, GetMessages, GetNotes, GetBookmarks,
+    return new HandoverService{GetContacts,  GetMessages,  GetNotes,  GetBookmarks,
                                FreeContacts, FreeMessages, FreeNotes, FreeBookmarks};
 }
 

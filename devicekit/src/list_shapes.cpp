@@ -143,12 +143,18 @@ plist_t DeviceInfo(ShapeWriter& writer, plist_t source)
 plist_t Write(ShapeWriter& writer, ListShapes::Shape shape, plist_t source)
 {
     switch (shape) {
-    case ListShapes::Shape::Media: return ItemDict(writer, source, kMediaItem);
-    case ListShapes::Shape::Playlists: return GroupArray(writer, source, "name", kMediaItem);
-    case ListShapes::Shape::Books: return GroupArray(writer, source, "catalog", kBookItem);
-    case ListShapes::Shape::VoiceMemos: return ItemDict(writer, source, kVoiceMemoItem);
-    case ListShapes::Shape::Pictures: return ItemDict(writer, source, kPictureItem);
-    case ListShapes::Shape::DeviceInfo: return DeviceInfo(writer, source);
+    case ListShapes::Shape::Media:
+        return ItemDict(writer, source, kMediaItem);
+    case ListShapes::Shape::Playlists:
+        return GroupArray(writer, source, "name", kMediaItem);
+    case ListShapes::Shape::Books:
+        return GroupArray(writer, source, "catalog", kBookItem);
+    case ListShapes::Shape::VoiceMemos:
+        return ItemDict(writer, source, kVoiceMemoItem);
+    case ListShapes::Shape::Pictures:
+        return ItemDict(writer, source, kPictureItem);
+    case ListShapes::Shape::DeviceInfo:
+        return DeviceInfo(writer, source);
     }
     return nullptr;
 }

@@ -13,8 +13,8 @@
 // swapped for a link (or a folder for a link) after the listing is refused
 // rather than read.
 
-#include "devicekit/devicekit.h"
 #include "device_path_resolver.h"
+#include "devicekit/devicekit.h"
 
 #include <cstdint>
 #include <string>

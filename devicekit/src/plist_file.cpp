@@ -54,7 +54,8 @@ std::string TooLarge(const PlistLimits& limits)
 
 std::string TooLargeBinary(const PlistLimits& limits)
 {
-    return "is larger than " + std::to_string(limits.maxBinaryFileBytes) + " bytes, the most a binary plist may have";
+    return "is larger than " + std::to_string(limits.maxBinaryFileBytes) +
+           " bytes, the most a binary plist may have";
 }
 
 PlistPtr ParseBinary(const char* data, size_t size, const PlistLimits& limits, std::string* problem)
@@ -234,10 +235,9 @@ PlistFile::IntRead PlistFile::GetInt(plist_t dict, const char* key, int* value)
     uint64_t bits = 0;
     plist_get_uint_val(node, &bits);
     // Two's complement back to the signed number the file wrote.
-    const std::int64_t number =
-        bits > static_cast<std::uint64_t>(INT64_MAX)
-            ? -static_cast<std::int64_t>(~bits) - 1
-            : static_cast<std::int64_t>(bits);
+    const std::int64_t number = bits > static_cast<std::uint64_t>(INT64_MAX)
+                                    ? -static_cast<std::int64_t>(~bits) - 1
+                                    : static_cast<std::int64_t>(bits);
     if (number < INT_MIN || number > INT_MAX)
         return IntRead::OutOfRange;
     *value = static_cast<int>(number);

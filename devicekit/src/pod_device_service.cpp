@@ -55,17 +55,50 @@ int IsFolder(PodDevice* device, const char* devicePath)
     return folder && folder->IsFolder(devicePath) ? 1 : 0;
 }
 
-plist_t GetMusic(PodDevice* d, int, int) { return ListOf(d, FolderDevice::List::Music); }
-plist_t GetPlaylists(PodDevice* d, int, int) { return ListOf(d, FolderDevice::List::Playlists); }
-plist_t GetMovies(PodDevice* d, int, int) { return ListOf(d, FolderDevice::List::Movies); }
-plist_t GetPodcasts(PodDevice* d, int, int) { return ListOf(d, FolderDevice::List::Podcasts); }
-plist_t GetTvShows(PodDevice* d, int, int) { return ListOf(d, FolderDevice::List::TvShows); }
-plist_t GetAudiobooks(PodDevice* d, int, int) { return ListOf(d, FolderDevice::List::Audiobooks); }
-plist_t GetVoiceMemos(PodDevice* d, int, int) { return ListOf(d, FolderDevice::List::VoiceMemos); }
-plist_t GetRingtones(PodDevice* d, int, int) { return ListOf(d, FolderDevice::List::Ringtones); }
-plist_t GetPhotos(PodDevice* d) { return ListOf(d, FolderDevice::List::Photos); }
-plist_t GetBooks(PodDevice* d, int, int) { return ListOf(d, FolderDevice::List::Books); }
-plist_t GetCameraRoll(PodDevice* d, int, int) { return ListOf(d, FolderDevice::List::CameraRoll); }
+plist_t GetMusic(PodDevice* d, int, int)
+{
+    return ListOf(d, FolderDevice::List::Music);
+}
+plist_t GetPlaylists(PodDevice* d, int, int)
+{
+    return ListOf(d, FolderDevice::List::Playlists);
+}
+plist_t GetMovies(PodDevice* d, int, int)
+{
+    return ListOf(d, FolderDevice::List::Movies);
+}
+plist_t GetPodcasts(PodDevice* d, int, int)
+{
+    return ListOf(d, FolderDevice::List::Podcasts);
+}
+plist_t GetTvShows(PodDevice* d, int, int)
+{
+    return ListOf(d, FolderDevice::List::TvShows);
+}
+plist_t GetAudiobooks(PodDevice* d, int, int)
+{
+    return ListOf(d, FolderDevice::List::Audiobooks);
+}
+plist_t GetVoiceMemos(PodDevice* d, int, int)
+{
+    return ListOf(d, FolderDevice::List::VoiceMemos);
+}
+plist_t GetRingtones(PodDevice* d, int, int)
+{
+    return ListOf(d, FolderDevice::List::Ringtones);
+}
+plist_t GetPhotos(PodDevice* d)
+{
+    return ListOf(d, FolderDevice::List::Photos);
+}
+plist_t GetBooks(PodDevice* d, int, int)
+{
+    return ListOf(d, FolderDevice::List::Books);
+}
+plist_t GetCameraRoll(PodDevice* d, int, int)
+{
+    return ListOf(d, FolderDevice::List::CameraRoll);
+}
 
 plist_t ListDevices()
 {

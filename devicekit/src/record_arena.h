@@ -35,8 +35,8 @@ public:
 private:
     static constexpr std::size_t kBlockBytes = 64 * 1024;
 
-    std::vector<std::unique_ptr<char[]>> blocks_;  // short texts, packed
-    std::size_t blockUsed_ = kBlockBytes;          // of the last block; full before the first
+    std::vector<std::unique_ptr<char[]>> blocks_;    // short texts, packed
+    std::size_t blockUsed_ = kBlockBytes;            // of the last block; full before the first
     std::vector<std::unique_ptr<char[]>> longTexts_; // one each
     std::deque<HandoverContact> contacts_;
     std::deque<HandoverProperty> properties_;

@@ -29,8 +29,8 @@ struct BlockHeader {
     ExpatMemory* owner;
 };
 // Keeps the blocks handed to Expat aligned like malloc's.
-constexpr std::size_t kHeaderBytes =
-    (sizeof(BlockHeader) + alignof(std::max_align_t) - 1) / alignof(std::max_align_t) * alignof(std::max_align_t);
+constexpr std::size_t kHeaderBytes = (sizeof(BlockHeader) + alignof(std::max_align_t) - 1) /
+                                     alignof(std::max_align_t) * alignof(std::max_align_t);
 
 BlockHeader* HeaderOf(void* block)
 {
@@ -85,7 +85,10 @@ constexpr std::size_t kExpatMemoryLimit = 8u * 1024u * 1024u;
 
 class ScopedExpatMemory {
 public:
-    explicit ScopedExpatMemory(ExpatMemory* memory) : previous_(currentExpatMemory) { currentExpatMemory = memory; }
+    explicit ScopedExpatMemory(ExpatMemory* memory) : previous_(currentExpatMemory)
+    {
+        currentExpatMemory = memory;
+    }
     ~ScopedExpatMemory() { currentExpatMemory = previous_; }
 
 private:
@@ -319,10 +322,10 @@ void XmlPlistReader::Start(const char* name)
         const char* name;
         Element element;
     } kElements[] = {
-        {"plist", Element::Plist},     {"dict", Element::Dict},     {"array", Element::Array},
-        {"key", Element::Key},         {"string", Element::String}, {"integer", Element::Integer},
-        {"real", Element::Real},       {"true", Element::True},     {"false", Element::False},
-        {"date", Element::Date},       {"data", Element::Data},
+        {"plist", Element::Plist}, {"dict", Element::Dict},     {"array", Element::Array},
+        {"key", Element::Key},     {"string", Element::String}, {"integer", Element::Integer},
+        {"real", Element::Real},   {"true", Element::True},     {"false", Element::False},
+        {"date", Element::Date},   {"data", Element::Data},
     };
     const Element* element = nullptr;
     for (const auto& known : kElements) {
@@ -495,16 +498,22 @@ bool XmlPlistReader::IsLeaf(Element element)
 plist_t XmlPlistReader::LeafValue(Element element)
 {
     switch (element) {
-    case Element::Integer: return plist_new_uint(IntegerValue(text_));
-    case Element::Real: return plist_new_real(RealValue(text_));
-    case Element::True: return plist_new_bool(1);
-    case Element::False: return plist_new_bool(0);
-    case Element::Date: return plist_new_date(DateValue(text_), 0);
+    case Element::Integer:
+        return plist_new_uint(IntegerValue(text_));
+    case Element::Real:
+        return plist_new_real(RealValue(text_));
+    case Element::True:
+        return plist_new_bool(1);
+    case Element::False:
+        return plist_new_bool(0);
+    case Element::Date:
+        return plist_new_date(DateValue(text_), 0);
     case Element::Data: {
         const std::string bytes = DataValue(text_);
         return plist_new_data(bytes.data(), bytes.size());
     }
-    default: return plist_new_string(text_.c_str());
+    default:
+        return plist_new_string(text_.c_str());
     }
 }
 

@@ -64,10 +64,10 @@ private:
         Element element;
         plist_t node = nullptr;        // dicts: the node, owned by the tree
         std::vector<plist_t> elements; // arrays: owned here until the array is made
-        std::string key;          // dicts: the key waiting for its value
+        std::string key;               // dicts: the key waiting for its value
         bool hasKey = false;
-        std::size_t keys = 0;     // dicts: keys so far
-        bool hasValue = false;    // plist: its one value was read
+        std::size_t keys = 0;  // dicts: keys so far
+        bool hasValue = false; // plist: its one value was read
     };
 
     static void XMLCALL OnStart(void* self, const XML_Char* name, const XML_Char** attributes);
@@ -96,11 +96,11 @@ private:
     PlistLimits limits_;
     ExpatAllowance expatMemory_;
     XML_Parser parser_ = nullptr;
-    bool done_ = false;       // the last piece was read
+    bool done_ = false; // the last piece was read
     std::vector<Frame> stack_;
-    int depth_ = 0;           // dicts and arrays open
+    int depth_ = 0; // dicts and arrays open
     PlistPtr root_;
-    std::string text_;        // text of the open leaf element
+    std::string text_; // text of the open leaf element
     std::uint64_t nodes_ = 0;
     std::uint64_t textBytes_ = 0;
     std::string problem_;

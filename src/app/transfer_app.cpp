@@ -64,7 +64,7 @@ void TransferApp::OnFatalException()
     if (WriteCrashReport(*report, wxDateTime::Now())) {
         wxMessageBox(BuildCrashMessage(folder), wxMessageBoxCaptionStr, wxOK | wxCENTRE, nullptr);
         OpenFolderInExplorer(folder);
-        report->Reset();  // the folder and its files stay for the user
+        report->Reset(); // the folder and its files stay for the user
     }
     delete report;
 }

@@ -62,7 +62,7 @@ wxImage ImageRect(const wxImage& source, const wxRect& rect)
 {
     const wxRect inside = rect.Intersect(wxRect(0, 0, source.GetWidth(), source.GetHeight()));
     if (inside == rect)
-        return source.GetSubImage(rect);  // keeps the mask colour and alpha
+        return source.GetSubImage(rect); // keeps the mask colour and alpha
     wxImage result = TransparentImage(rect.width, rect.height);
     if (!inside.IsEmpty())
         PasteImage(result, source.GetSubImage(inside), inside.x - rect.x, inside.y - rect.y);
@@ -83,7 +83,7 @@ wxString GetThemeImageLocation(const wxString& name)
 
 wxBitmap GetThemeBitmap(const wxString& name)
 {
-    wxLogNull quiet;  // a failed load is an answer, not an error to report
+    wxLogNull quiet; // a failed load is an answer, not an error to report
     wxFileSystem fileSystem;
     const std::unique_ptr<wxFSFile> file(fileSystem.OpenFile(GetThemeImageLocation(name), wxFS_READ));
     if (!file || file->GetStream() == nullptr)
@@ -125,7 +125,7 @@ bool TileBitmap(const wxBitmap& tile, wxBitmap& target)
     const int height = targetImage.GetHeight();
     for (int y = 0; y < height; y += tileImage.GetHeight())
         for (int x = 0; x < width; x += tileImage.GetWidth())
-            PasteImage(targetImage, tileImage, x, y);  // the paste cuts the last ones
+            PasteImage(targetImage, tileImage, x, y); // the paste cuts the last ones
     target = wxBitmap(targetImage);
     return true;
 }

@@ -27,11 +27,13 @@ struct ErrorManager {
 
 // Warnings (a truncated file, a stray marker) are not reported: such a picture
 // still gives what could be decoded of it.
-void IgnoreMessage(j_common_ptr) {}
+void IgnoreMessage(j_common_ptr)
+{
+}
 
 std::uint64_t ReducedSide(std::uint64_t side, unsigned denominator)
 {
-    return (side + denominator - 1) / denominator;  // libjpeg rounds up
+    return (side + denominator - 1) / denominator; // libjpeg rounds up
 }
 
 std::uint64_t ReducedPixels(std::uint64_t width, std::uint64_t height, unsigned denominator)
@@ -122,8 +124,7 @@ bool DecodeInto(jpeg_decompress_struct* info, ErrorManager* errors, const unsign
 
 } // namespace
 
-bool DecodeReducedJpeg(const unsigned char* data, std::size_t size, const JpegReduction& reduction,
-                       wxImage& image)
+bool DecodeReducedJpeg(const unsigned char* data, std::size_t size, const JpegReduction& reduction, wxImage& image)
 {
     if (data == nullptr || size == 0)
         return false;

@@ -10,8 +10,8 @@
 
 // The same with the reported text given, where it should name the member the
 // reader knows rather than the local expression.
-#define RUNTIME_CHECK_TEXT(condition, text)                                   \
-    do {                                                                      \
-        if (!(condition))                                                     \
-            FailRuntimeCheck(__FILE__, __LINE__, text);                       \
+#define RUNTIME_CHECK_TEXT(condition, text)                                                                       \
+    do {                                                                                                          \
+        if (!(condition))                                                                                         \
+            FailRuntimeCheck(__FILE__, __LINE__, text);                                                           \
     } while (false)

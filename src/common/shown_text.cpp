@@ -55,10 +55,10 @@ wxString ShownTextFromUtf8(const char* utf8, std::size_t maxCharacters)
     while (at > 0 && !StartsCharacter(utf8[at]))
         --at;
     if (!StartsCharacter(utf8[at]))
-        return wxString();  // nothing but continuation bytes: not UTF-8
+        return wxString(); // nothing but continuation bytes: not UTF-8
     wxString shown = wxString::FromUTF8(utf8, at);
     if (shown.empty() && at > 0)
-        return wxString();  // not UTF-8
+        return wxString(); // not UTF-8
     shown += kEllipsis;
     return shown;
 }

@@ -4,17 +4,17 @@ int TextColumnCount(ContentList list)
 {
     switch (list) {
     case ContentList::Media:
-        return 6;  // Title, Time, Size, Genres, Artists, Albums
+        return 6; // Title, Time, Size, Genres, Artists, Albums
     case ContentList::Pictures:
-        return 3;  // Title, Time, Size
+        return 3; // Title, Time, Size
     case ContentList::Contacts:
-        return 4;  // Name, Phone, Email, Address
+        return 4; // Name, Phone, Email, Address
     case ContentList::Conversations:
-        return 2;  // Name, Phone
+        return 2; // Name, Phone
     case ContentList::Notes:
-        return 3;  // Title, Content, ContentType
+        return 3; // Title, Content, ContentType
     case ContentList::Bookmarks:
-        return 3;  // Title, Folder, Url
+        return 3; // Title, Folder, Url
     }
     return 0;
 }

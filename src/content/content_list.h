@@ -5,8 +5,8 @@
 #include <vector>
 
 enum class ContentList {
-    Media,          // music, movies, ..., books, playlists, voice memos
-    Pictures,       // camera-roll and photo list views
+    Media,    // music, movies, ..., books, playlists, voice memos
+    Pictures, // camera-roll and photo list views
     Contacts,
     Conversations,
     Notes,

@@ -18,7 +18,7 @@
 struct ContentRow {
     static constexpr int kMaxTexts = 6;
 
-    bool checked = false;  // column 0; loaders always append unchecked rows
+    bool checked = false; // column 0; loaders always append unchecked rows
 
     // Columns 2, 3, ... of the list in order; a list uses the first
     // TextColumnCount(list) of them, the rest stay empty.

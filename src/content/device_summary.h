@@ -11,7 +11,7 @@
 enum StoragePart { kPartAudio, kPartVideo, kPartPhoto, kPartOthers, kPartAvailable, kStoragePartCount };
 
 struct DeviceSummary {
-    wxString picturePath;  // theme image of the device kind
+    wxString picturePath; // theme image of the device kind
     wxString name;
     wxString type;
     wxString version;
@@ -20,8 +20,8 @@ struct DeviceSummary {
     // formatted capacity, or the translated "unknown" without a capacity or
     // without a free-space figure.
     wxString capacity;
-    double fractions[kStoragePartCount] = {};   // share of the capacity, 0 to 1
-    wxString legendValues[kStoragePartCount];   // formatted sizes; free space empty when unknown
+    double fractions[kStoragePartCount] = {}; // share of the capacity, 0 to 1
+    wxString legendValues[kStoragePartCount]; // formatted sizes; free space empty when unknown
 };
 
 // The theme image for a "Type" string: the first of iPad, iPhone and iPod
@@ -35,11 +35,11 @@ wxString DevicePicturePath(const wxString& type);
 DeviceSummary BuildDeviceSummary(plist_t deviceInfo);
 
 struct DeviceSummaryCaptions {
-    wxString type;          // "Type: "
-    wxString capacity;      // "Capacity: "
-    wxString version;       // "Version: "
-    wxString serialNumber;  // "Serial number: "
-    wxString legend[kStoragePartCount];  // "Audio", "Video", "Photo", "Others", "Available"
+    wxString type;                      // "Type: "
+    wxString capacity;                  // "Capacity: "
+    wxString version;                   // "Version: "
+    wxString serialNumber;              // "Serial number: "
+    wxString legend[kStoragePartCount]; // "Audio", "Video", "Photo", "Others", "Available"
 };
 
 // The captions translated into the current language.

@@ -5,7 +5,7 @@
 namespace {
 
 struct ColumnEntry {
-    const char* title;  // message id
+    const char* title; // message id
     int width;
     wxAlignment cellAlignment;
     const char* widestText = nullptr;
@@ -17,9 +17,12 @@ const char* const kWidestDuration = "8:88:88";
 const char* const kWidestSize = "1024.00MB";
 
 const ColumnEntry kMediaColumns[] = {
-    {wxTRANSLATE("Title"), 150, wxALIGN_LEFT},   {wxTRANSLATE("Time"), 60, wxALIGN_CENTER, kWidestDuration},
-    {wxTRANSLATE("Size"), 55, wxALIGN_CENTER, kWidestSize},   {wxTRANSLATE("Genres"), 80, wxALIGN_LEFT},
-    {wxTRANSLATE("Artists"), 100, wxALIGN_LEFT}, {wxTRANSLATE("Albums"), 150, wxALIGN_LEFT},
+    {wxTRANSLATE("Title"), 150, wxALIGN_LEFT},
+    {wxTRANSLATE("Time"), 60, wxALIGN_CENTER, kWidestDuration},
+    {wxTRANSLATE("Size"), 55, wxALIGN_CENTER, kWidestSize},
+    {wxTRANSLATE("Genres"), 80, wxALIGN_LEFT},
+    {wxTRANSLATE("Artists"), 100, wxALIGN_LEFT},
+    {wxTRANSLATE("Albums"), 150, wxALIGN_LEFT},
 };
 const ColumnEntry kPictureColumns[] = {
     {wxTRANSLATE("Title"), 80, wxALIGN_CENTER},
@@ -51,7 +54,8 @@ template <size_t N>
 std::vector<ListColumn> WithCheckAndIcon(const ColumnEntry (&entries)[N])
 {
     std::vector<ListColumn> columns;
-    columns.push_back({ColumnType::Check, wxString::FromUTF8("\xE2\x88\x9A"), 50, wxALIGN_CENTER, wxALIGN_CENTER, wxString()});
+    columns.push_back(
+        {ColumnType::Check, wxString::FromUTF8("\xE2\x88\x9A"), 50, wxALIGN_CENTER, wxALIGN_CENTER, wxString()});
     columns.push_back({ColumnType::Icon, _("Type"), 50, wxALIGN_CENTER, wxALIGN_CENTER, wxString()});
     for (const ColumnEntry& entry : entries)
         columns.push_back({ColumnType::Text, wxGetTranslation(entry.title), entry.width, entry.cellAlignment,

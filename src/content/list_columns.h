@@ -13,8 +13,8 @@
 #include "content/public_list_view_copy.h"
 
 enum class ColumnType {
-    Check,  // activatable check box, headed "√" (never translated)
-    Icon,   // the row's type icon, headed "Type"
+    Check, // activatable check box, headed "√" (never translated)
+    Icon,  // the row's type icon, headed "Type"
     Text,
 };
 

@@ -89,10 +89,14 @@ std::vector<ContentRow> BuildCategoryRows(Category kind, plist_t content)
 {
     const CategoryRow* category = FindCategoryRow(kind);
     switch (category != nullptr ? category->mediaRows : MediaRows::None) {
-    case MediaRows::Items: return BuildMediaRows(kind, content);
-    case MediaRows::Groups: return BuildGroupRows(kind, content);
-    case MediaRows::VoiceMemos: return BuildVoiceMemoRows(content);
-    case MediaRows::None: break;
+    case MediaRows::Items:
+        return BuildMediaRows(kind, content);
+    case MediaRows::Groups:
+        return BuildGroupRows(kind, content);
+    case MediaRows::VoiceMemos:
+        return BuildVoiceMemoRows(content);
+    case MediaRows::None:
+        break;
     }
     return {};
 }

@@ -79,7 +79,7 @@ NodeContent SlotContent(DeviceSlot& slot, const CategoryRow& row, int& count)
     if (row.slotList != nullptr) {
         plist_t list = slot.*row.slotList;
         count = ChildCategoryOf(row.category) != row.category ? ArraySize(list)
-                                                               : ToCount(UintMember(list, "number"));
+                                                              : ToCount(UintMember(list, "number"));
         return list != nullptr ? NodeContent(list) : NodeContent();
     }
     if (row.slotRecords != nullptr) {

@@ -33,8 +33,8 @@ struct NavigationNode {
     Category kind = Category::Device;
     int icon = 0;
     int count = 0;
-    NodeContent content;  // shared, never owned (see above)
-    wxString label;       // device name, shelf or playlist label; empty for categories
+    NodeContent content; // shared, never owned (see above)
+    wxString label;      // device name, shelf or playlist label; empty for categories
     std::vector<NavigationNode> children;
 };
 

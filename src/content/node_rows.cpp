@@ -9,15 +9,16 @@ std::vector<ContentRow> BuildNodeRows(Category kind, const NodeContent& content)
     using Rows = std::vector<ContentRow>;
     if (HoldsNothing(content))
         return Rows();
-    return std::visit(Overloaded{
-                          [](std::monostate) { return Rows(); },
-                          [kind](plist_t list) { return BuildCategoryRows(kind, list); },
-                          [](const std::vector<HandoverContact*>* contacts) { return BuildContactRows(*contacts); },
-                          [](const HandoverConversation* head) { return BuildConversationRows(head); },
-                          [](const HandoverNote* head) { return BuildNoteRows(head); },
-                          [](const HandoverBookmark* root) { return BuildBookmarkRows(root); },
-                      },
-                      content);
+    return std::visit(
+        Overloaded{
+            [](std::monostate) { return Rows(); },
+            [kind](plist_t list) { return BuildCategoryRows(kind, list); },
+            [](const std::vector<HandoverContact*>* contacts) { return BuildContactRows(*contacts); },
+            [](const HandoverConversation* head) { return BuildConversationRows(head); },
+            [](const HandoverNote* head) { return BuildNoteRows(head); },
+            [](const HandoverBookmark* root) { return BuildBookmarkRows(root); },
+        },
+        content);
 }
 
 std::vector<ContentRow> CurrentDeviceMusicRows(DeviceTable& table)

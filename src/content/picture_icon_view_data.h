@@ -10,9 +10,9 @@ class PictureIconViewData {
 public:
     virtual ~PictureIconViewData() = default;
 
-    bool loaded = false;      // the thumbnail has been delivered (or failed for good)
-    int imageIndex = 0;       // the item's picture in the icon view's image list
-    std::uint64_t size = 0;   // bytes
-    wxString name;            // display name of the path, used as the exported file's name
-    wxString path;            // the picture's location on the device
+    bool loaded = false;    // the thumbnail has been delivered (or failed for good)
+    int imageIndex = 0;     // the item's picture in the icon view's image list
+    std::uint64_t size = 0; // bytes
+    wxString name;          // display name of the path, used as the exported file's name
+    wxString path;          // the picture's location on the device
 };

@@ -11,6 +11,6 @@ public:
     PictureListViewData() = default;
     PictureListViewData(std::uint64_t size, const wxString& path) : size(size), path(path) {}
 
-    std::uint64_t size = 0;  // bytes
-    wxString path;           // the picture's location on the device
+    std::uint64_t size = 0; // bytes
+    wxString path;          // the picture's location on the device
 };

@@ -14,7 +14,7 @@ struct PictureRow {
     // Title (the display name of the path), Time (the device's text, shown
     // as it is), Size.
     wxString texts[3];
-    PictureListViewData record;  // the list gets a new copy per row
+    PictureListViewData record; // the list gets a new copy per row
 };
 
 std::vector<PictureRow> BuildPictureRows(plist_t category);

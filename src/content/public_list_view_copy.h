@@ -19,9 +19,9 @@
 using PublicListViewCopyItem = ContentRow;
 
 enum class FilterColumn {
-    Genre,   // filter list 301, media column 5
-    Artist,  // filter list 302, media column 6
-    Album,   // filter list 303, media column 7
+    Genre,  // filter list 301, media column 5
+    Artist, // filter list 302, media column 6
+    Album,  // filter list 303, media column 7
 };
 
 // The index in ContentRow::texts of a filter's media column (Genres 3,

@@ -18,8 +18,8 @@ public:
     {
     }
 
-    Category kind = Category::Device;  // category of the loader that made the row (music to voice memos)
-    std::uint64_t size = 0;   // bytes; 0 for books
-    wxString path;            // the item's location on the device
-    wxString collection;      // shelf of a book row, playlist of a playlist row, else empty
+    Category kind = Category::Device; // category of the loader that made the row (music to voice memos)
+    std::uint64_t size = 0;           // bytes; 0 for books
+    wxString path;                    // the item's location on the device
+    wxString collection;              // shelf of a book row, playlist of a playlist row, else empty
 };

@@ -9,7 +9,7 @@
 
 struct SelectionSummary {
     size_t count = 0;
-    std::uint64_t totalSize = 0;  // sum of the ticked rows' record sizes
+    std::uint64_t totalSize = 0; // sum of the ticked rows' record sizes
 };
 
 class RowTicks {
@@ -32,6 +32,6 @@ public:
 
 private:
     std::vector<bool> ticked_;
-    std::vector<std::uint64_t> sizes_;  // empty for record lists
+    std::vector<std::uint64_t> sizes_; // empty for record lists
     SelectionSummary summary_;
 };

@@ -8,7 +8,7 @@
 void SearchIndex::Reset(int columnsPerRow)
 {
     columns_ = columnsPerRow;
-    text_ = std::wstring();  // gives back the memory of a larger list
+    text_ = std::wstring(); // gives back the memory of a larger list
     starts_ = std::vector<size_t>();
 }
 

@@ -42,5 +42,5 @@ private:
 
     int columns_ = 0;
     std::wstring text_;
-    std::vector<size_t> starts_;  // where each column's text begins, row by row
+    std::vector<size_t> starts_; // where each column's text begins, row by row
 };

@@ -24,11 +24,11 @@ enum class Category : int {
     TvShows = 3,
     Podcasts = 4,
     Audiobooks = 5,
-    Books = 6,       // every shelf
-    BookShelf = 7,   // one shelf
+    Books = 6,     // every shelf
+    BookShelf = 7, // one shelf
     Ringtones = 8,
-    Playlists = 9,   // every playlist
-    Playlist = 10,   // one playlist
+    Playlists = 9, // every playlist
+    Playlist = 10, // one playlist
     VoiceMemos = 11,
     CameraRoll = 12,
     Photos = 13,
@@ -44,7 +44,7 @@ enum class RightPanePage : int {
     None = -1,
     NoDevice = 0,
     DeviceInfo = 1,
-    DeviceContent = 2,  // the content view with the sub-view it shows
+    DeviceContent = 2, // the content view with the sub-view it shows
     Media = 3,
     CameraRollIcons = 4,
     CameraRollList = 5,
@@ -58,20 +58,20 @@ enum class RightPanePage : int {
 
 // How the plist of a media category becomes rows of the media list.
 enum class MediaRows {
-    None,        // not a media list (device information, pictures, records)
-    Items,       // the dict's "item" array
-    Groups,      // shelves or playlists: an array of groups, or one group
-    VoiceMemos,  // items titled by their "name"
+    None,       // not a media list (device information, pictures, records)
+    Items,      // the dict's "item" array
+    Groups,     // shelves or playlists: an array of groups, or one group
+    VoiceMemos, // items titled by their "name"
 };
 
 struct CategoryRow {
     Category category;
-    Category parent;         // the category a shelf or playlist sits below; itself for the rest
+    Category parent; // the category a shelf or playlist sits below; itself for the rest
 
-    const char* label;       // tree label; null for the device node, shelves and playlists
-    const char* stepText;    // detection progress; null where there is no step of its own
-    const char* iconFile;    // below image/client/navigation/; null where the parent's is used
-    RightPanePage page;      // what the right pane shows for a selected node
+    const char* label;    // tree label; null for the device node, shelves and playlists
+    const char* stepText; // detection progress; null where there is no step of its own
+    const char* iconFile; // below image/client/navigation/; null where the parent's is used
+    RightPanePage page;   // what the right pane shows for a selected node
 
     // Where a list category's plist lives in the slot and how the detection
     // reads it from the device; null for the device node, shelves, playlists
@@ -84,8 +84,8 @@ struct CategoryRow {
     int DeviceSlot::*recordCount;
 
     MediaRows mediaRows;
-    const char* groupKey;    // the name of a shelf or playlist dict; null without groups
-    bool timeAndSize;        // media rows show Time and Size
+    const char* groupKey; // the name of a shelf or playlist dict; null without groups
+    bool timeAndSize;     // media rows show Time and Size
 
     // The HTML page of a record category: its file name, its title (also the
     // progress text) and its header cells, null-terminated. Null file word:

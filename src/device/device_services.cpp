@@ -6,10 +6,10 @@
 namespace {
 
 struct LibraryServices {
-    std::unique_ptr<PodDeviceService, decltype(&FreePodDeviceService)> devices{
-        CreatePodDeviceService(), &FreePodDeviceService};
-    std::unique_ptr<HandoverService, decltype(&FreeHandoverService)> content{
-        CreateHandoverService(), &FreeHandoverService};
+    std::unique_ptr<PodDeviceService, decltype(&FreePodDeviceService)> devices{CreatePodDeviceService(),
+                                                                               &FreePodDeviceService};
+    std::unique_ptr<HandoverService, decltype(&FreeHandoverService)> content{CreateHandoverService(),
+                                                                             &FreeHandoverService};
 };
 
 // Built during static initialisation, released by the static destructor.

@@ -13,8 +13,8 @@
 #include <wx/string.h>
 
 struct DeviceSlot {
-    bool inUse = false;              // opened and initialised
-    PodDevice* device = nullptr;     // owned by the DeviceTable
+    bool inUse = false;          // opened and initialised
+    PodDevice* device = nullptr; // owned by the DeviceTable
     wxString deviceId;
     wxString deviceType;
     wxString deviceName;
@@ -33,7 +33,7 @@ struct DeviceSlot {
     plist_t photos = nullptr;
 
     HandoverContact* contacts = nullptr;
-    std::vector<HandoverContact*> sortedContacts;  // the same records, by name
+    std::vector<HandoverContact*> sortedContacts; // the same records, by name
     int contactCount = 0;
     HandoverConversation* messages = nullptr;
     int messageCount = 0;

@@ -26,9 +26,9 @@ void DeviceTable::ReleaseContent()
             devices->CloseDevice(slot.device);
         slot.device = nullptr;
 
-        for (plist_t* node : {&slot.deviceInfo, &slot.music, &slot.movies, &slot.tvShows, &slot.podcasts,
-                              &slot.audiobooks, &slot.books, &slot.ringtones, &slot.playlists,
-                              &slot.voiceMemos, &slot.cameraRoll, &slot.photos})
+        for (plist_t* node :
+             {&slot.deviceInfo, &slot.music, &slot.movies, &slot.tvShows, &slot.podcasts, &slot.audiobooks,
+              &slot.books, &slot.ringtones, &slot.playlists, &slot.voiceMemos, &slot.cameraRoll, &slot.photos})
             FreePlist(*node);
 
         // The record lists go too: the navigation pane has emptied its selector

@@ -14,8 +14,8 @@ public:
     static constexpr int kSlotCount = 10;
 
     DeviceSlot slots[kSlotCount];
-    int deviceCount = 0;     // slots 0 .. deviceCount-1 are meaningful
-    int currentIndex = 0;    // the device chosen in the selector
+    int deviceCount = 0;  // slots 0 .. deviceCount-1 are meaningful
+    int currentIndex = 0; // the device chosen in the selector
     wxMutex deviceTableMutex;
 
     // Closes the open devices and frees every list of the slots below

@@ -12,9 +12,9 @@
 // Thumbnail loaders: generation numbers (raising one stops the running loader
 // of that kind), and the request/delivery handshakes with the UI thread.
 extern wxMutex cameraRollGenerationMutex;
-extern int cameraRollGeneration;     // guarded by cameraRollGenerationMutex
+extern int cameraRollGeneration; // guarded by cameraRollGenerationMutex
 extern wxMutex photoGenerationMutex;
-extern int photoGeneration;          // guarded by photoGenerationMutex
+extern int photoGeneration; // guarded by photoGenerationMutex
 
 extern wxMutex cameraRollRequestMutex;
 extern wxCondition cameraRollRequestCondition;

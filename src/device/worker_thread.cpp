@@ -2,8 +2,7 @@
 
 #include "device/worker_threads.h"
 
-WorkerThread::WorkerThread()
-    : wxThread(wxTHREAD_JOINABLE)
+WorkerThread::WorkerThread() : wxThread(wxTHREAD_JOINABLE)
 {
 }
 

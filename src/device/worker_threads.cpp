@@ -28,7 +28,8 @@ bool WorkerThreads::Start(std::unique_ptr<WorkerThread> thread, StopFunction sto
     std::unique_ptr<WorkerThread> neverRan;
     {
         wxMutexLocker lock(mutex_);
-        auto it = std::find_if(owned_.begin(), owned_.end(), [&](const Owned& o) { return o.thread.get() == started; });
+        auto it = std::find_if(owned_.begin(), owned_.end(),
+                               [&](const Owned& o) { return o.thread.get() == started; });
         if (it != owned_.end()) {
             neverRan = std::move(it->thread);
             owned_.erase(it);

@@ -62,5 +62,5 @@ private:
 
     mutable wxMutex mutex_;
     wxCondition endedCondition_{mutex_};
-    std::vector<Owned> owned_;  // guarded by mutex_
+    std::vector<Owned> owned_; // guarded by mutex_
 };

@@ -94,8 +94,7 @@ void AboutDialogBase::CreateTitleButton(wxWindowID id, int x, const wxString& na
                      LoadThemeBitmap("image/title/" + name + "_hover.png"),
                      LoadThemeBitmap("image/title/" + name + "_pressed.png"));
     if (background_) {
-        const std::unique_ptr<wxBitmap> behind(
-            CopyBitmapRect(*background_, x, kTitleButtonTop, size.x, size.y));
+        const std::unique_ptr<wxBitmap> behind(CopyBitmapRect(*background_, x, kTitleButtonTop, size.x, size.y));
         if (behind)
             button->SetBackgroundBitmap(*behind);
     }
@@ -116,7 +115,8 @@ void AboutDialogBase::CreateContent()
     const int width = GetSize().x;
 
     if (icon_) {
-        auto* icon = new TwStaticBitmap(this, wxID_ANY, *icon_, wxPoint((width - icon_->GetWidth()) / 2, kIconTop));
+        auto* icon = new TwStaticBitmap(this, wxID_ANY, *icon_,
+                                        wxPoint((width - icon_->GetWidth()) / 2, kIconTop));
         icon->SetBackgroundBitmap(background_.get());
     }
 
@@ -137,8 +137,8 @@ void AboutDialogBase::CreateContent()
     version->SetBackgroundBitmap(background_.get());
     CentreAcross(version, width, kVersionTop);
 
-    const wxString notice = _("Copyright") + " " + wxString(wxUniChar(0x00A9)) + " " + BuildYearOf(GetBuildDate()) +
-                            " " + GetMakerName() + _(". All rights reserved.");
+    const wxString notice = _("Copyright") + " " + wxString(wxUniChar(0x00A9)) + " " +
+                            BuildYearOf(GetBuildDate()) + " " + GetMakerName() + _(". All rights reserved.");
     auto* maker = new TwStaticText(this, wxID_ANY, notice);
     maker->SetForegroundColour(*wxBLACK);
     maker->SetBackgroundBitmap(background_.get());

@@ -8,21 +8,21 @@
 
 #include "app/base/app_registry.h"
 #include "app/base/product_paths.h"
+#include "content/node_rows.h"
+#include "content/picture_icon_view_data.h"
+#include "device/category.h"
+#include "device/device_table.h"
 #include "device/export/do_export_device_file.h"
 #include "device/export/export_catalog_info.h"
 #include "device/export/export_tally.h"
 #include "device/export/html_export.h"
-#include "content/node_rows.h"
-#include "device/category.h"
-#include "device/device_table.h"
-#include "content/picture_icon_view_data.h"
 #include "device/export/html_export_request.h"
+#include "window/base/message_box.h"
 #include "window/client/content_list_ctrl.h"
 #include "window/client/content_list_model.h"
 #include "window/client/device_content_view.h"
 #include "window/client/picture_icon_view.h"
 #include "window/client/right_pane.h"
-#include "window/base/message_box.h"
 #include "window/tw_progress_dialog.h"
 
 namespace {
@@ -62,7 +62,8 @@ void RunBehindProgressDialog(wxWindow* parent, TwProgressDialog::Starter starter
     }
     const wxString message = ExportTallyMessage(tally);
     if (!message.empty())
-        ShowMessageBox(message, _("Export"), wxOK | (tally.Written() == 0 ? wxICON_ERROR : wxICON_WARNING), parent);
+        ShowMessageBox(message, _("Export"), wxOK | (tally.Written() == 0 ? wxICON_ERROR : wxICON_WARNING),
+                       parent);
 }
 
 std::unique_ptr<ExportCatalogInfo> ListItems(const ContentListCtrl& list)

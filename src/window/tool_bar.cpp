@@ -96,8 +96,8 @@ bool ToolBar::Create(wxWindow* parent, const wxPoint& position, const wxSize& si
     filterViewButton_ = NewToggle(this, "filter_view", ID_FILTER_VIEW);
 
     // GTK's default size leaves no room for the text beside the buttons.
-    searchBox_ = new wxSearchCtrl(this, ID_SEARCH_BOX, wxEmptyString, wxDefaultPosition, wxSize(kSearchBoxWidth, -1),
-                                  wxTE_PROCESS_ENTER);
+    searchBox_ = new wxSearchCtrl(this, ID_SEARCH_BOX, wxEmptyString, wxDefaultPosition,
+                                  wxSize(kSearchBoxWidth, -1), wxTE_PROCESS_ENTER);
     searchBox_->ShowSearchButton(true);
     searchBox_->ShowCancelButton(true);
 
@@ -261,12 +261,23 @@ void ToolBar::OnOpenLink(wxCommandEvent& event)
 {
     wxString address;
     switch (event.GetId()) {
-    case ID_HELP: address = links_->GetHelpUrl(); break;
-    case ID_SUPPORT: address = links_->GetSupportUrl(); break;
-    case ID_FACEBOOK: address = links_->GetFacebookUrl(); break;
-    case ID_TWITTER: address = links_->GetTwitterUrl(); break;
-    case ID_GOOGLE_PLUS: address = links_->GetGooglePlusUrl(); break;
-    default: return;
+    case ID_HELP:
+        address = links_->GetHelpUrl();
+        break;
+    case ID_SUPPORT:
+        address = links_->GetSupportUrl();
+        break;
+    case ID_FACEBOOK:
+        address = links_->GetFacebookUrl();
+        break;
+    case ID_TWITTER:
+        address = links_->GetTwitterUrl();
+        break;
+    case ID_GOOGLE_PLUS:
+        address = links_->GetGooglePlusUrl();
+        break;
+    default:
+        return;
     }
     if (!address.empty())
         wxLaunchDefaultBrowser(address);

@@ -61,7 +61,8 @@ TransferFrame::TransferFrame(const wxString& title, const wxPoint& position, con
 
     toolBar_ = new ToolBar;
     toolBar_->SetLanguageCode(languageCode);
-    toolBar_->Create(this, wxDefaultPosition, wxSize(-1, kToolBarHeight), LoadThemeBitmap("image/tool/tool_bg.png"));
+    toolBar_->Create(this, wxDefaultPosition, wxSize(-1, kToolBarHeight),
+                     LoadThemeBitmap("image/tool/tool_bg.png"));
     grid->Add(toolBar_, wxGBPosition(2, 1), wxGBSpan(1, 1), wxEXPAND);
     RegisterWindow(kToolBarSlot, toolBar_);
 
@@ -90,7 +91,9 @@ TransferFrame::~TransferFrame()
     UnregisterWindowsOf(this);
 }
 
-void TransferFrame::Refresh(bool, const wxRect*) {}
+void TransferFrame::Refresh(bool, const wxRect*)
+{
+}
 
 void TransferFrame::AddBorderPieces()
 {

@@ -18,7 +18,8 @@ constexpr int kTimerMilliseconds = 500;
 TwProgressDialog::TwProgressDialog(wxWindow* parent, const wxString& title, const wxPoint& position,
                                    const wxSize& size)
     : wxDialog(parent, wxID_ANY, title, position, size, wxCAPTION | wxCLOSE_BOX | wxSYSTEM_MENU),
-      state_(this), timer_(this)
+      state_(this),
+      timer_(this)
 {
     auto* panel = new wxPanel(this);
     auto* column = new wxBoxSizer(wxVERTICAL);

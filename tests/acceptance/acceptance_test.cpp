@@ -55,7 +55,8 @@ void CollectNodes(wxTreeCtrl* tree, const wxTreeItemId& node, std::vector<wxTree
 {
     nodes.push_back(node);
     wxTreeItemIdValue cookie;
-    for (wxTreeItemId child = tree->GetFirstChild(node, cookie); child.IsOk(); child = tree->GetNextChild(node, cookie))
+    for (wxTreeItemId child = tree->GetFirstChild(node, cookie); child.IsOk();
+         child = tree->GetNextChild(node, cookie))
         CollectNodes(tree, child, nodes);
 }
 
@@ -63,13 +64,20 @@ void CollectNodes(wxTreeCtrl* tree, const wxTreeItemId& node, std::vector<wxTree
 int SubViewOfKind(Category kind)
 {
     switch (kind) {
-    case Category::CameraRoll: return DeviceContentView::kCameraRollIcons;
-    case Category::Photos: return DeviceContentView::kPhotoIcons;
-    case Category::Contacts: return DeviceContentView::kContacts;
-    case Category::Messages: return DeviceContentView::kMessagePanel;
-    case Category::Notes: return DeviceContentView::kNotes;
-    case Category::Bookmarks: return DeviceContentView::kBookmarks;
-    default: return DeviceContentView::kMediaPanel;
+    case Category::CameraRoll:
+        return DeviceContentView::kCameraRollIcons;
+    case Category::Photos:
+        return DeviceContentView::kPhotoIcons;
+    case Category::Contacts:
+        return DeviceContentView::kContacts;
+    case Category::Messages:
+        return DeviceContentView::kMessagePanel;
+    case Category::Notes:
+        return DeviceContentView::kNotes;
+    case Category::Bookmarks:
+        return DeviceContentView::kBookmarks;
+    default:
+        return DeviceContentView::kMediaPanel;
     }
 }
 
@@ -104,8 +112,8 @@ void ExpectCopies(const fs::path& folder, const std::map<std::string, wxString>&
         const std::string copied = FileBytes(folder / fs::u8path(name));
         const std::string original = FileBytes(DeviceFile(devicePath));
         EXPECT_FALSE(original.empty()) << devicePath;
-        EXPECT_TRUE(copied == original) << name << ": " << copied.size() << " bytes, the device has "
-                                        << original.size();
+        EXPECT_TRUE(copied == original)
+            << name << ": " << copied.size() << " bytes, the device has " << original.size();
     }
     EXPECT_EQ(FileNames(folder), names);
 }
@@ -155,11 +163,21 @@ std::string EscapedHtml(const char* text)
     std::string escaped;
     for (const char* c = text; c != nullptr && *c != '\0'; ++c) {
         switch (*c) {
-        case '&': escaped += "&amp;"; break;
-        case '<': escaped += "&lt;"; break;
-        case '>': escaped += "&gt;"; break;
-        case '"': escaped += "&quot;"; break;
-        default: escaped += *c; break;
+        case '&':
+            escaped += "&amp;";
+            break;
+        case '<':
+            escaped += "&lt;";
+            break;
+        case '>':
+            escaped += "&gt;";
+            break;
+        case '"':
+            escaped += "&quot;";
+            break;
+        default:
+            escaped += *c;
+            break;
         }
     }
     return escaped;
@@ -207,11 +225,21 @@ TEST_F(UserSession, EveryNodeOfTheTreeShowsItsView)
         case DeviceContentView::kPhotoIcons:
             shown = ContentView()->GetPhotoIconView()->GetItemCount();
             break;
-        case DeviceContentView::kContacts: shown = ContentView()->GetContactList()->Model().ShownCount(); break;
-        case DeviceContentView::kMessagePanel: shown = ContentView()->GetMessageList()->Model().ShownCount(); break;
-        case DeviceContentView::kNotes: shown = ContentView()->GetNoteList()->Model().ShownCount(); break;
-        case DeviceContentView::kBookmarks: shown = ContentView()->GetBookmarkList()->Model().ShownCount(); break;
-        default: shown = ContentView()->GetMediaList()->Model().ShownCount(); break;
+        case DeviceContentView::kContacts:
+            shown = ContentView()->GetContactList()->Model().ShownCount();
+            break;
+        case DeviceContentView::kMessagePanel:
+            shown = ContentView()->GetMessageList()->Model().ShownCount();
+            break;
+        case DeviceContentView::kNotes:
+            shown = ContentView()->GetNoteList()->Model().ShownCount();
+            break;
+        case DeviceContentView::kBookmarks:
+            shown = ContentView()->GetBookmarkList()->Model().ShownCount();
+            break;
+        default:
+            shown = ContentView()->GetMediaList()->Model().ShownCount();
+            break;
         }
         EXPECT_EQ(shown > 0, data->count > 0) << shown << " rows for a count of " << data->count;
     }
@@ -351,11 +379,16 @@ TEST_F(UserSession, RecordsExportAsPagesHoldingTheTickedRows)
             case 12: {
                 const auto* conversation = RecordAs<HandoverConversation>(record);
                 text = EscapedHtml(conversation->messages != nullptr ? conversation->messages->text : "");
-                recordRows += ChainLength(conversation->messages, [](const HandoverMessage* m) { return m->next; });
+                recordRows += ChainLength(conversation->messages,
+                                          [](const HandoverMessage* m) { return m->next; });
                 break;
             }
-            case 13: text = EscapedHtml(RecordAs<HandoverNote>(record)->title); break;
-            default: text = EscapedHtml(RecordAs<HandoverBookmark>(record)->url); break;
+            case 13:
+                text = EscapedHtml(RecordAs<HandoverNote>(record)->title);
+                break;
+            default:
+                text = EscapedHtml(RecordAs<HandoverBookmark>(record)->url);
+                break;
             }
             if (ticked) {
                 rows += recordRows;
@@ -370,8 +403,9 @@ TEST_F(UserSession, RecordsExportAsPagesHoldingTheTickedRows)
         // A long text of a record left out does not appear (unless a ticked
         // record holds it too).
         for (const std::string& text : absent) {
-            const bool inTicked = std::any_of(texts.begin(), texts.end(),
-                                              [&](const std::string& t) { return t.find(text) != std::string::npos; });
+            const bool inTicked = std::any_of(texts.begin(), texts.end(), [&](const std::string& t) {
+                return t.find(text) != std::string::npos;
+            });
             if (!inTicked) {
                 EXPECT_EQ(page.find(text), std::string::npos) << text;
             }
@@ -453,7 +487,9 @@ TEST_F(UserSession, LanguageChosenInTheMenuRelabelsTheWindowAndBack)
         return script.Run() ? wxString() : wxString(script.StuckAt());
     };
 
-    auto advancedTitle = [this] { return toolBar->GetMenuBar()->FindButton(ToolBar::ID_ADVANCED_TITLE)->GetLabel(); };
+    auto advancedTitle = [this] {
+        return toolBar->GetMenuBar()->FindButton(ToolBar::ID_ADVANCED_TITLE)->GetLabel();
+    };
     ASSERT_EQ(leftPane->GetRefreshButton()->GetLabel(), "Refresh");
     // Deutsch is the third entry, English the fourth.
     EXPECT_EQ(chooseLanguage(2, "Aktualisieren"), wxString());

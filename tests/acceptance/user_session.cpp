@@ -52,7 +52,8 @@ void UserSession::SetUpTestSuite()
     const fs::path prefix = fs::path(std::getenv("HOME")) / "installed";
     const fs::path log = fs::path(std::getenv("HOME")) / "install.log";
     const std::string command = std::string("\"" HANDOVER_CMAKE_COMMAND "\" --install \"" HANDOVER_BUILD_DIR
-                                            "\" --prefix \"") + prefix.string() + "\" > \"" + log.string() + "\" 2>&1";
+                                            "\" --prefix \"") +
+                                prefix.string() + "\" > \"" + log.string() + "\" 2>&1";
     ASSERT_EQ(std::system(command.c_str()), 0) << FileBytes(log);
     const fs::path program = prefix / HANDOVER_DATA_SUBDIR / "bin" / HANDOVER_PROGRAM_NAME;
     ASSERT_TRUE(fs::exists(program)) << program;
@@ -121,35 +122,37 @@ bool UserSession::ClickCell(wxDataViewCtrl* list, unsigned row, unsigned column)
     wxRect lastCell;
     int steadyPolls = 0;
     const bool placed = gtkColumn != nullptr && WaitFor([&] {
-        GdkWindow* bin = gtk_tree_view_get_bin_window(view);
-        if (bin == nullptr)
-            return false;
-        GdkRectangle cell;
-        gtk_tree_view_get_cell_area(view, path, gtkColumn, &cell);
-        const int x = cell.x + cell.width / 2;
-        const int y = cell.y + cell.height / 2;
-        GtkTreePath* under = nullptr;
-        if (cell.height <= 0 || cell.y < 0 || cell.y + cell.height > gdk_window_get_height(bin)) {
-            // Not (wholly) on screen: scrolled there again, as a scroll
-            // asked for before the list had its size is lost.
-            gtk_tree_view_scroll_to_cell(view, path, nullptr, TRUE, 0.5, 0);
-            return false;
-        }
-        // GTK measures rows of several lines in idle time: the geometry
-        // counts once it has stayed the same for a few rounds of events.
-        const wxRect now(cell.x, cell.y, cell.width, cell.height);
-        steadyPolls = now == lastCell ? steadyPolls + 1 : 0;
-        lastCell = now;
-        if (steadyPolls < 3 || !gtk_tree_view_get_path_at_pos(view, x, y, &under, nullptr, nullptr, nullptr))
-            return false;
-        const bool same = gtk_tree_path_compare(under, path) == 0;
-        gtk_tree_path_free(under);
-        int originX = 0;
-        int originY = 0;
-        gdk_window_get_origin(bin, &originX, &originY);
-        target = wxPoint(originX + x, originY + y);
-        return same;
-    });
+                            GdkWindow* bin = gtk_tree_view_get_bin_window(view);
+                            if (bin == nullptr)
+                                return false;
+                            GdkRectangle cell;
+                            gtk_tree_view_get_cell_area(view, path, gtkColumn, &cell);
+                            const int x = cell.x + cell.width / 2;
+                            const int y = cell.y + cell.height / 2;
+                            GtkTreePath* under = nullptr;
+                            if (cell.height <= 0 || cell.y < 0 ||
+                                cell.y + cell.height > gdk_window_get_height(bin)) {
+                                // Not (wholly) on screen: scrolled there again, as a scroll
+                                // asked for before the list had its size is lost.
+                                gtk_tree_view_scroll_to_cell(view, path, nullptr, TRUE, 0.5, 0);
+                                return false;
+                            }
+                            // GTK measures rows of several lines in idle time: the geometry
+                            // counts once it has stayed the same for a few rounds of events.
+                            const wxRect now(cell.x, cell.y, cell.width, cell.height);
+                            steadyPolls = now == lastCell ? steadyPolls + 1 : 0;
+                            lastCell = now;
+                            if (steadyPolls < 3 ||
+                                !gtk_tree_view_get_path_at_pos(view, x, y, &under, nullptr, nullptr, nullptr))
+                                return false;
+                            const bool same = gtk_tree_path_compare(under, path) == 0;
+                            gtk_tree_path_free(under);
+                            int originX = 0;
+                            int originY = 0;
+                            gdk_window_get_origin(bin, &originX, &originY);
+                            target = wxPoint(originX + x, originY + y);
+                            return same;
+                        });
     gtk_tree_path_free(path);
     if (!placed)
         return false;

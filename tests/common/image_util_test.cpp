@@ -6,8 +6,8 @@
 
 #include "app/base/product_paths.h"
 #include "common/image_util.h"
-#include "support/image_fixtures.h"
 #include "support/gui_test.h"
+#include "support/image_fixtures.h"
 #include "support/temp_home.h"
 
 namespace {
@@ -142,8 +142,8 @@ TEST(ThemeBitmap, LoadsByNameFromTheArchive)
 
 TEST(ThemeBitmap, NamesThatAreNotInTheArchiveGiveTheFailureResult)
 {
-    for (const char* name : {"image/title/Close_Normal.png", "title/close_normal.png",
-                             "image/title/close_normal", "image/title/nothing.png", "", "image/title"}) {
+    for (const char* name : {"image/title/Close_Normal.png", "title/close_normal.png", "image/title/close_normal",
+                             "image/title/nothing.png", "", "image/title"}) {
         SCOPED_TRACE(name);
         EXPECT_FALSE(GetThemeBitmap(name).IsOk());
         EXPECT_EQ(LoadThemeBitmap(name), nullptr);

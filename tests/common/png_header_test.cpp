@@ -23,14 +23,14 @@ TEST(ReadPngSize, RefusesWhatIsNotAWellFormedHeader)
     const Bytes good = BlackPng(4, 3);
     const struct {
         const char* what;
-        size_t at;            // byte changed, or npos
+        size_t at; // byte changed, or npos
         unsigned char value;
-        size_t size;          // bytes handed over
+        size_t size; // bytes handed over
     } cases[] = {
         {"signature", 1, 'J', good.size()},
         {"first chunk not IHDR", 12, 'X', good.size()},
         {"IHDR length not 13", 11, 14, good.size()},
-        {"width 0", 19, 0, good.size()},      // width 4 is in its last byte
+        {"width 0", 19, 0, good.size()}, // width 4 is in its last byte
         {"height 0", 23, 0, good.size()},
         {"width beyond 2^31 - 1", 16, 0x80, good.size()},
         {"cut inside the header", std::string::npos, 0, 8 + 4 + 4 + 7},

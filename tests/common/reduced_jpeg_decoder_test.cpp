@@ -27,17 +27,17 @@ TEST(DecodeReducedJpeg, HalvesLargePicturesWithinTheBudget)
         int width, height;
         bool progressive;
         std::uint64_t budget;
-        wxSize decoded;  // (0, 0): refused
+        wxSize decoded; // (0, 0): refused
     } cases[] = {
-        {640, 480, false, 50'000'000, {640, 480}},      // small enough as it is
-        {1601, 1200, false, 50'000'000, {801, 600}},    // halved once: the longer side was above 800
-        {3200, 2400, false, 50'000'000, {800, 600}},    // a quarter
-        {6400, 4800, true, 50'000'000, {800, 600}},     // an eighth, progressive too
-        {3000, 150, false, 50'000'000, {3000, 150}},    // halving would leave a side below 100
-        {1000, 1000, false, 100'000, {250, 250}},       // the budget reduces further
-        {1000, 1000, false, 300, {0, 0}},               // an eighth is still too much
-        {1000, 1000, true, 900'000, {0, 0}},            // several scans: the whole picture must fit
-        {1000, 1000, false, 900'000, {500, 500}},       // one scan of the same size is reduced instead
+        {640, 480, false, 50'000'000, {640, 480}},   // small enough as it is
+        {1601, 1200, false, 50'000'000, {801, 600}}, // halved once: the longer side was above 800
+        {3200, 2400, false, 50'000'000, {800, 600}}, // a quarter
+        {6400, 4800, true, 50'000'000, {800, 600}},  // an eighth, progressive too
+        {3000, 150, false, 50'000'000, {3000, 150}}, // halving would leave a side below 100
+        {1000, 1000, false, 100'000, {250, 250}},    // the budget reduces further
+        {1000, 1000, false, 300, {0, 0}},            // an eighth is still too much
+        {1000, 1000, true, 900'000, {0, 0}},         // several scans: the whole picture must fit
+        {1000, 1000, false, 900'000, {500, 500}},    // one scan of the same size is reduced instead
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << (c.progressive ? " progressive" : "")
@@ -49,7 +49,8 @@ TEST(DecodeReducedJpeg, HalvesLargePicturesWithinTheBudget)
         if (decoded) {
             EXPECT_EQ(image.GetSize(), c.decoded);
             // The gradient survives: red grows from left to right.
-            EXPECT_LT(image.GetRed(0, image.GetHeight() / 2), image.GetRed(image.GetWidth() - 1, image.GetHeight() / 2));
+            EXPECT_LT(image.GetRed(0, image.GetHeight() / 2),
+                      image.GetRed(image.GetWidth() - 1, image.GetHeight() / 2));
         }
     }
 }
@@ -92,8 +93,8 @@ TEST(DecodeReducedJpeg, RefusesWhatIsNotAJpeg)
     const Bytes jpeg = EncodeJpeg(200, 100, false);
     const Bytes cases[] = {
         Bytes(),
-        Bytes(jpeg.begin(), jpeg.begin() + 2),    // the start marker alone
-        Bytes(jpeg.begin(), jpeg.begin() + 100),  // cut inside the tables
+        Bytes(jpeg.begin(), jpeg.begin() + 2),   // the start marker alone
+        Bytes(jpeg.begin(), jpeg.begin() + 100), // cut inside the tables
         BlackPng(10, 10),
         Bytes(1000, 0xFF),
     };

@@ -8,8 +8,8 @@
 #include <gtest/gtest.h>
 
 #include "app/base/face_options.h"
-#include "support/image_fixtures.h"
 #include "common/image_util.h"
+#include "support/image_fixtures.h"
 
 namespace {
 
@@ -141,7 +141,7 @@ TEST(ThemeArchive, HoldsEveryImageTheProgramLoadsAtItsSize)
 
 TEST(ThemeArchive, ButtonStatesDifferVisibly)
 {
-    const std::vector<std::string> buttons = {"image/title/close", "image/title/minimize",
+    const std::vector<std::string> buttons = {"image/title/close",    "image/title/minimize",
                                               "image/title/maximize", "image/title/restore",
                                               "image/tool/list_view", "image/tool/filter_view"};
     for (const std::string& button : buttons) {
@@ -207,7 +207,10 @@ TEST(ThemeArchive, BandsJoinWithoutASeam)
         EXPECT_EQ(PixelAt(menu, 0, y), PixelAt(tool, 0, y + offset)) << "row " << y;
 
     // The edge pieces beside a band are the band.
-    const struct { const char* band; const char* edge; } pairs[] = {
+    const struct {
+        const char* band;
+        const char* edge;
+    } pairs[] = {
         {"image/title/title_bg.png", "image/border/title_border_bg.png"},
         {"image/tool/tool_bg.png", "image/border/tool_border_bg.png"},
         {"image/status/status_bg.png", "image/border/border_bg.png"},

@@ -5,10 +5,10 @@
 #include <gtest/gtest.h>
 
 #include "app/base/language.h"
-#include "content/navigation_nodes.h"
 #include "content/device_summary.h"
 #include "content/media_filter.h"
 #include "content/media_rows.h"
+#include "content/navigation_nodes.h"
 #include "content/picture_rows.h"
 #include "content/public_list_view_copy.h"
 #include "content/record_rows.h"
@@ -29,7 +29,7 @@ protected:
 
     static void TearDownTestSuite()
     {
-        RunDetection(nullptr);  // HANDOVER_DEVICES is unset: releases the device
+        RunDetection(nullptr); // HANDOVER_DEVICES is unset: releases the device
     }
 
     void SetUp() override
@@ -57,9 +57,9 @@ TEST_F(DemoContent, MusicRowsFiltersAndSearch)
     PublicListViewCopy copy;
     copy.Assign(ContentList::Media, TypeIconPath(Category::Music), std::move(rows));
     const std::vector<wxString> genres = BuildFilterRows(copy, FilterColumn::Genre);
-    EXPECT_EQ(genres, (std::vector<wxString>{"(All)", "Rock", "rock", "Jazz", "Pop", "J-Pop", "Classical",
-                                             "Electronic"}));
-    EXPECT_EQ(FilterMediaRows(copy, FilterColumn::Genre, genres, 2).size(), 11u);  // Rock 6 and rock 5
+    EXPECT_EQ(genres,
+              (std::vector<wxString>{"(All)", "Rock", "rock", "Jazz", "Pop", "J-Pop", "Classical", "Electronic"}));
+    EXPECT_EQ(FilterMediaRows(copy, FilterColumn::Genre, genres, 2).size(), 11u); // Rock 6 and rock 5
     EXPECT_EQ(FilterMediaRows(copy, FilterColumn::Genre, genres, 0).size(), 40u);
     // The two Greek songs have no album: one empty album row.
     const std::vector<wxString> albums = BuildFilterRows(copy, FilterColumn::Album);

@@ -12,9 +12,14 @@ TEST(DeviceSummary, PictureByTheFirstKnownNameInTheType)
         const char* file;
     };
     const Case cases[] = {
-        {"iPad mini", "ipad.png"},     {"iPhone", "iphone.png"},   {"Anna's iPhone 15", "iphone.png"},
-        {"iPod touch", "ipod.png"},    {"iPad with iPhone", "ipad.png"},
-        {"Watch", "unknow.png"},       {"ipad", "unknow.png"},     {"", "unknow.png"},
+        {"iPad mini", "ipad.png"},
+        {"iPhone", "iphone.png"},
+        {"Anna's iPhone 15", "iphone.png"},
+        {"iPod touch", "ipod.png"},
+        {"iPad with iPhone", "ipad.png"},
+        {"Watch", "unknow.png"},
+        {"ipad", "unknow.png"},
+        {"", "unknow.png"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(DevicePicturePath(c.type), wxString("image/client/device-info/") + c.file) << c.type;
@@ -69,19 +74,19 @@ TEST(DeviceSummary, HugeTextsAreCutForTheLabels)
 TEST(DeviceSummary, MissingFiguresGiveUnknownCapacity)
 {
     InstallLocale(kLanguageEnglish);
-    PlistPtr noAvailable(Dict({{"Type", "iPhone"}, {"Catacity", std::uint64_t{32000000000}},
-                               {"Audio", std::uint64_t{8000000000}}}));
+    PlistPtr noAvailable(Dict(
+        {{"Type", "iPhone"}, {"Catacity", std::uint64_t{32000000000}}, {"Audio", std::uint64_t{8000000000}}}));
     DeviceSummary summary = BuildDeviceSummary(noAvailable.get());
     EXPECT_EQ(summary.capacity, "unknown");
     EXPECT_TRUE(summary.legendValues[kPartAvailable].empty());
     EXPECT_DOUBLE_EQ(summary.fractions[kPartAudio], 0.25);
-    EXPECT_EQ(summary.legendValues[kPartVideo], "0KB");  // a missing part counts 0
+    EXPECT_EQ(summary.legendValues[kPartVideo], "0KB"); // a missing part counts 0
     EXPECT_DOUBLE_EQ(summary.fractions[kPartVideo], 0.0);
 
     // Without a capacity (or with 0) nothing is divided: no used parts.
     PlistPtr noCapacity(Dict({{"Audio", std::uint64_t{8000}}, {"Available", std::uint64_t{100}}}));
-    PlistPtr zeroCapacity(Dict({{"Catacity", std::uint64_t{0}}, {"Audio", std::uint64_t{8000}},
-                                {"Available", std::uint64_t{100}}}));
+    PlistPtr zeroCapacity(
+        Dict({{"Catacity", std::uint64_t{0}}, {"Audio", std::uint64_t{8000}}, {"Available", std::uint64_t{100}}}));
     for (plist_t info : {noCapacity.get(), zeroCapacity.get()}) {
         summary = BuildDeviceSummary(info);
         EXPECT_EQ(summary.capacity, "unknown");
@@ -92,7 +97,8 @@ TEST(DeviceSummary, MissingFiguresGiveUnknownCapacity)
     }
 
     // A part larger than the capacity fills the bar and no more.
-    PlistPtr overfull(Dict({{"Catacity", std::uint64_t{10}}, {"Video", std::uint64_t{1000000000000}},
+    PlistPtr overfull(Dict({{"Catacity", std::uint64_t{10}},
+                            {"Video", std::uint64_t{1000000000000}},
                             {"Available", std::uint64_t{0}}}));
     summary = BuildDeviceSummary(overfull.get());
     EXPECT_DOUBLE_EQ(summary.fractions[kPartVideo], 1.0);
@@ -112,19 +118,21 @@ TEST(DeviceSummary, NegativeFiguresCountAsMissing)
     const std::uint64_t minusOne = UINT64_MAX;
     const std::uint64_t minusGigabyte = std::uint64_t{0} - 1073741824u;
     const std::uint64_t largest = 9223372036854775807u;
-    PlistPtr negativeCapacity(Dict({{"Catacity", minusOne}, {"Audio", std::uint64_t{1000}},
-                                    {"Available", std::uint64_t{100}}}));
+    PlistPtr negativeCapacity(
+        Dict({{"Catacity", minusOne}, {"Audio", std::uint64_t{1000}}, {"Available", std::uint64_t{100}}}));
     DeviceSummary summary = BuildDeviceSummary(negativeCapacity.get());
     EXPECT_EQ(summary.capacity, "unknown");
     EXPECT_DOUBLE_EQ(summary.fractions[kPartAudio], 0.0);
 
-    PlistPtr negativeParts(Dict({{"Catacity", std::uint64_t{4000}}, {"Audio", minusGigabyte},
-                                 {"Video", std::uint64_t{1000}}, {"Available", minusOne}}));
+    PlistPtr negativeParts(Dict({{"Catacity", std::uint64_t{4000}},
+                                 {"Audio", minusGigabyte},
+                                 {"Video", std::uint64_t{1000}},
+                                 {"Available", minusOne}}));
     summary = BuildDeviceSummary(negativeParts.get());
     EXPECT_EQ(summary.legendValues[kPartAudio], "0KB");
     EXPECT_DOUBLE_EQ(summary.fractions[kPartAudio], 0.0);
     EXPECT_DOUBLE_EQ(summary.fractions[kPartVideo], 0.25);
-    EXPECT_EQ(summary.capacity, "unknown");  // no free space figure
+    EXPECT_EQ(summary.capacity, "unknown"); // no free space figure
     EXPECT_TRUE(summary.legendValues[kPartAvailable].empty());
 
     // The largest signed value is still a (huge) size.

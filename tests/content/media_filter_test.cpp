@@ -23,8 +23,8 @@ protected:
     {
         InstallLocale(kLanguageEnglish);
         copy.Assign(ContentList::Media, "",
-                    {Song("a", "Rock", "Band", "One"), Song("b", "rock", "band", "One"), Song("c", "Pop", "Band", ""),
-                     Song("d", "Rock", "Solo", ""), Song("e", "", "Solo", "Two")});
+                    {Song("a", "Rock", "Band", "One"), Song("b", "rock", "band", "One"),
+                     Song("c", "Pop", "Band", ""), Song("d", "Rock", "Solo", ""), Song("e", "", "Solo", "Two")});
     }
 
     PublicListViewCopy copy;
@@ -34,7 +34,8 @@ protected:
 
 TEST_F(MediaFilter, ListsAllThenEachExactTextOnceInFirstOrder)
 {
-    EXPECT_EQ(BuildFilterRows(copy, FilterColumn::Genre), (std::vector<wxString>{"(All)", "Rock", "rock", "Pop", ""}));
+    EXPECT_EQ(BuildFilterRows(copy, FilterColumn::Genre),
+              (std::vector<wxString>{"(All)", "Rock", "rock", "Pop", ""}));
     EXPECT_EQ(BuildFilterRows(copy, FilterColumn::Artist),
               (std::vector<wxString>{"(All)", "Band", "band", "Solo"}));
     EXPECT_EQ(BuildFilterRows(copy, FilterColumn::Album), (std::vector<wxString>{"(All)", "One", "", "Two"}));

@@ -1,8 +1,8 @@
 // Media, book, playlist and voice-memo rows from small lists built here.
 #include <gtest/gtest.h>
 
-#include "content/navigation_nodes.h"
 #include "content/media_rows.h"
+#include "content/navigation_nodes.h"
 #include "support/plist_fixture.h"
 
 namespace {
@@ -16,7 +16,8 @@ plist_t Book(const char* title, const char* path)
 
 plist_t Shelf(const char* catalog, std::initializer_list<plist_t> books)
 {
-    return Dict({{"catalog", catalog}, {"number", static_cast<std::uint64_t>(books.size())}, {"item", Array(books)}});
+    return Dict(
+        {{"catalog", catalog}, {"number", static_cast<std::uint64_t>(books.size())}, {"item", Array(books)}});
 }
 
 plist_t Playlist(const char* name, std::initializer_list<plist_t> songs)
@@ -48,14 +49,15 @@ TEST(MediaRows, SongShowsFormattedTimeAndSizeAndKeepsTheByteCount)
 
 TEST(MediaRows, EveryMediaKindKeepsItsCodeAndTheSourceOrder)
 {
-    PlistPtr list(ItemList({Song("b", 1000, 1, "", "", ""), Song("a", 2000, 2, "", "", ""),
-                            Song("b", 1000, 1, "", "", "")}));
-    for (Category kind : {Category::Music, Category::Movies, Category::TvShows, Category::Podcasts, Category::Audiobooks, Category::Ringtones}) {
+    PlistPtr list(ItemList(
+        {Song("b", 1000, 1, "", "", ""), Song("a", 2000, 2, "", "", ""), Song("b", 1000, 1, "", "", "")}));
+    for (Category kind : {Category::Music, Category::Movies, Category::TvShows, Category::Podcasts,
+                          Category::Audiobooks, Category::Ringtones}) {
         const std::vector<ContentRow> rows = BuildMediaRows(kind, list.get());
         ASSERT_EQ(rows.size(), 3u) << static_cast<int>(kind);
         EXPECT_EQ(rows[0].texts[kTitle], "b");
         EXPECT_EQ(rows[1].texts[kTitle], "a");
-        EXPECT_EQ(rows[2].texts[kTitle], "b");  // no de-duplication
+        EXPECT_EQ(rows[2].texts[kTitle], "b"); // no de-duplication
         for (const ContentRow& row : rows)
             EXPECT_EQ(row.kind, kind);
     }
@@ -63,8 +65,8 @@ TEST(MediaRows, EveryMediaKindKeepsItsCodeAndTheSourceOrder)
 
 TEST(MediaRows, AnItemWithoutNumbersShowsEmptyCellsNotThePreviousValues)
 {
-    PlistPtr list(ItemList({Song("first", 61000, 2048, "", "", ""),
-                            Dict({{"title", "bare"}, {"time", "not a number"}})}));
+    PlistPtr list(
+        ItemList({Song("first", 61000, 2048, "", "", ""), Dict({{"title", "bare"}, {"time", "not a number"}})}));
     const std::vector<ContentRow> rows = BuildMediaRows(Category::Music, list.get());
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0].texts[kTime], "0:1:1");
@@ -90,8 +92,8 @@ TEST(MediaRows, ContentOfTheWrongShapeGivesNoRows)
     EXPECT_TRUE(BuildMediaRows(Category::Music, noItems.get()).empty());
     EXPECT_TRUE(BuildMediaRows(Category::Music, itemNotArray.get()).empty());
     EXPECT_TRUE(BuildVoiceMemoRows(array.get()).empty());
-    EXPECT_TRUE(BuildBookRows(Category::Books, emptyList.get()).empty());   // a dict where shelves belong
-    EXPECT_TRUE(BuildBookRows(Category::BookShelf, array.get()).empty());   // an array where a shelf belongs
+    EXPECT_TRUE(BuildBookRows(Category::Books, emptyList.get()).empty()); // a dict where shelves belong
+    EXPECT_TRUE(BuildBookRows(Category::BookShelf, array.get()).empty()); // an array where a shelf belongs
     EXPECT_TRUE(BuildPlaylistRows(Category::Playlists, nullptr).empty());
 
     const std::vector<ContentRow> rows = BuildMediaRows(Category::Music, stray.get());
@@ -132,10 +134,10 @@ TEST(MediaRows, TwoShelvesGiveTheirBooksInShelfOrder)
 
 TEST(MediaRows, PlaylistsGiveTheirSongsWithThePlaylistName)
 {
-    PlistPtr playlists(Array({Playlist("Road Trip", {Song("One", 1000, 100, "Pop", "A", "X")}),
-                              Playlist("Late Night", {}),
-                              Playlist("Jazz", {Song("Two", 2000, 200, "Jazz", "B", "Y"),
-                                                Song("Three", 3000, 300, "Jazz", "C", "Z")})}));
+    PlistPtr playlists(
+        Array({Playlist("Road Trip", {Song("One", 1000, 100, "Pop", "A", "X")}), Playlist("Late Night", {}),
+               Playlist("Jazz",
+                        {Song("Two", 2000, 200, "Jazz", "B", "Y"), Song("Three", 3000, 300, "Jazz", "C", "Z")})}));
     const std::vector<ContentRow> all = BuildPlaylistRows(Category::Playlists, playlists.get());
     ASSERT_EQ(all.size(), 3u);
     EXPECT_EQ(all[0].collection, "Road Trip");
@@ -145,7 +147,8 @@ TEST(MediaRows, PlaylistsGiveTheirSongsWithThePlaylistName)
     EXPECT_EQ(all[2].size, 300u);
     EXPECT_EQ(all[2].kind, Category::Playlists);
 
-    const std::vector<ContentRow> one = BuildPlaylistRows(Category::Playlist, plist_array_get_item(playlists.get(), 2));
+    const std::vector<ContentRow> one = BuildPlaylistRows(Category::Playlist,
+                                                          plist_array_get_item(playlists.get(), 2));
     ASSERT_EQ(one.size(), 2u);
     EXPECT_EQ(one[0].kind, Category::Playlist);
     EXPECT_EQ(one[0].collection, "Jazz");
@@ -154,9 +157,15 @@ TEST(MediaRows, PlaylistsGiveTheirSongsWithThePlaylistName)
 TEST(MediaRows, VoiceMemoShowsItsNameOrElseItsTitle)
 {
     PlistPtr memos(ItemList({
-        Dict({{"name", "Meeting"}, {"title", "Recording 1"}, {"path", "/R/1.m4a"}, {"time", std::uint64_t{754000}},
+        Dict({{"name", "Meeting"},
+              {"title", "Recording 1"},
+              {"path", "/R/1.m4a"},
+              {"time", std::uint64_t{754000}},
               {"size", std::uint64_t{1210496}}}),
-        Dict({{"name", ""}, {"title", "Recording 2"}, {"path", "/R/2.m4a"}, {"time", std::uint64_t{92000}},
+        Dict({{"name", ""},
+              {"title", "Recording 2"},
+              {"path", "/R/2.m4a"},
+              {"time", std::uint64_t{92000}},
               {"size", std::uint64_t{151296}}}),
         Dict({{"title", "Recording 3"}}),
     }));

@@ -8,8 +8,8 @@
 #include <plist/plist.h>
 
 #include "app/base/language.h"
-#include "device/device_slot.h"
 #include "content/navigation_nodes.h"
+#include "device/device_slot.h"
 
 namespace {
 
@@ -108,13 +108,13 @@ TEST(NavigationNodes, EveryCategoryInTreeOrderWithItsCountAndIcon)
         NodeContent content;
     };
     const Expected expected[] = {
-        {Category::Music, 4, 40, slot.music},          {Category::Movies, 5, 3, slot.movies},
-        {Category::TvShows, 6, 4, slot.tvShows},       {Category::Podcasts, 7, 5, slot.podcasts},
-        {Category::Audiobooks, 8, 1, slot.audiobooks}, {Category::Books, 9, 2, slot.books},
-        {Category::Ringtones, 10, 2, slot.ringtones},  {Category::Playlists, 11, 1, slot.playlists},
+        {Category::Music, 4, 40, slot.music},           {Category::Movies, 5, 3, slot.movies},
+        {Category::TvShows, 6, 4, slot.tvShows},        {Category::Podcasts, 7, 5, slot.podcasts},
+        {Category::Audiobooks, 8, 1, slot.audiobooks},  {Category::Books, 9, 2, slot.books},
+        {Category::Ringtones, 10, 2, slot.ringtones},   {Category::Playlists, 11, 1, slot.playlists},
         {Category::VoiceMemos, 12, 6, slot.voiceMemos}, {Category::CameraRoll, 13, 62, slot.cameraRoll},
-        {Category::Photos, 14, 30, slot.photos},       {Category::Contacts, 15, 15, &slot.sortedContacts},
-        {Category::Messages, 16, 5, &conversation},    {Category::Notes, 17, 7, &note},
+        {Category::Photos, 14, 30, slot.photos},        {Category::Contacts, 15, 15, &slot.sortedContacts},
+        {Category::Messages, 16, 5, &conversation},     {Category::Notes, 17, 7, &note},
         {Category::Bookmarks, 18, 8, &bookmark},
     };
     ASSERT_EQ(root.children.size(), std::size(expected));
@@ -163,8 +163,9 @@ TEST(NavigationNodes, AbsentListsHaveNoNodeAndOddShapesGiveZero)
     slot.playlists = playlists.get();
 
     const NavigationNode root = BuildDeviceNode(slot);
-    EXPECT_EQ(root.icon, 3);  // no device information: unknown type
-    EXPECT_EQ(Kinds(root), (std::vector<Category>{Category::Music, Category::Movies, Category::Books, Category::Playlists, Category::Photos}));
+    EXPECT_EQ(root.icon, 3); // no device information: unknown type
+    EXPECT_EQ(Kinds(root), (std::vector<Category>{Category::Music, Category::Movies, Category::Books,
+                                                  Category::Playlists, Category::Photos}));
     EXPECT_EQ(root.children[1].count, 0);
     EXPECT_EQ(root.children[2].count, 0);
     EXPECT_TRUE(root.children[2].children.empty());
@@ -196,8 +197,14 @@ TEST(NavigationNodes, DeviceIconByTypeText)
         const char* type;
         int icon;
     } cases[] = {
-        {"iPad", 0},          {"iPad mini iPhone", 0}, {"Apple iPhone 15 Pro", 1}, {"iPhoneiPod", 1},
-        {"iPod touch", 2},    {"ipad", 3},             {"", 3},                     {"Watch", 3},
+        {"iPad", 0},
+        {"iPad mini iPhone", 0},
+        {"Apple iPhone 15 Pro", 1},
+        {"iPhoneiPod", 1},
+        {"iPod touch", 2},
+        {"ipad", 3},
+        {"", 3},
+        {"Watch", 3},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(DeviceIconIndex(c.type), c.icon) << c.type;

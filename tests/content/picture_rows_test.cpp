@@ -17,7 +17,7 @@ TEST(DisplayName, KeepsTheLastComponentWithoutItsLastExtension)
         {"/Photos/.hidden", ".hidden"},
         {"archive.tar.gz", "archive.tar"},
         {"README", "README"},
-        {"/a.b/README", "README"},   // a dot in a folder name does not count
+        {"/a.b/README", "README"}, // a dot in a folder name does not count
         {"mixed/sep\\x.y", "x"},
         {"trailing.", "trailing"},
         {"/folder/", ""},
@@ -30,7 +30,9 @@ TEST(DisplayName, KeepsTheLastComponentWithoutItsLastExtension)
 TEST(PictureRows, ShowNameTimeAsGivenAndSize)
 {
     PlistPtr roll(ItemList({
-        Dict({{"path", "/DCIM/100APPLE/IMG_0001.JPG"}, {"time", "2024-03-12 10:15:00"}, {"size", std::uint64_t{2048}}}),
+        Dict({{"path", "/DCIM/100APPLE/IMG_0001.JPG"},
+              {"time", "2024-03-12 10:15:00"},
+              {"size", std::uint64_t{2048}}}),
         Dict({{"path", "/DCIM/100APPLE/IMG_0062.MOV"}, {"time", "12/03/2024 at noon"}}),
     }));
     const std::vector<PictureRow> rows = BuildPictureRows(roll.get());

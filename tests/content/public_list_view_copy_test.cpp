@@ -67,20 +67,20 @@ TEST(PublicListViewCopy, MediaSearchIgnoresCaseAndTheTimeAndSizeColumns)
     const Case cases[] = {
         {"BEAT", {"Yesterday"}},
         {"beat", {"Yesterday"}},
-        {"the", {"Northern Lights", "Yesterday"}},   // a row matching twice is listed once
+        {"the", {"Northern Lights", "Yesterday"}}, // a row matching twice is listed once
         {"help!", {"Yesterday"}},
-        {"ROCK", {"Northern Lights"}},               // genre
-        {"0:3:21", {}},                              // time only
-        {"5.00MB", {}},                              // size only
-        {"ΝΎΧΤΑ", {wxString::FromUTF8("Νύχτα")}},   // Greek in any case
-        {"ОРКЕСТР", {wxString::FromUTF8("Зима")}},  // Cyrillic in any case
-        {"lightsthe", {}},                           // never across two columns
+        {"ROCK", {"Northern Lights"}},             // genre
+        {"0:3:21", {}},                            // time only
+        {"5.00MB", {}},                            // size only
+        {"ΝΎΧΤΑ", {wxString::FromUTF8("Νύχτα")}},  // Greek in any case
+        {"ОРКЕСТР", {wxString::FromUTF8("Зима")}}, // Cyrillic in any case
+        {"lightsthe", {}},                         // never across two columns
         {"no such text", {}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(TitlesOf(copy, copy.Search(wxString::FromUTF8(c.text))), c.titles) << c.text;
 
-    EXPECT_EQ(copy.Search("").size(), 4u);  // an empty text brings every row back
+    EXPECT_EQ(copy.Search("").size(), 4u); // an empty text brings every row back
 }
 
 TEST(PublicListViewCopy, EachRecordListSearchesEveryTextColumn)
@@ -123,11 +123,10 @@ TEST(PublicListViewCopy, OnlyTheListSubViewsHaveASearch)
         ContentList list;
     };
     const Case cases[] = {
-        {0, true, ContentList::Media},        {1, false, ContentList::Media},
-        {2, false, ContentList::Media},       {3, false, ContentList::Media},
-        {4, false, ContentList::Media},       {5, true, ContentList::Contacts},
-        {6, true, ContentList::Conversations}, {7, true, ContentList::Notes},
-        {8, true, ContentList::Bookmarks},    {9, false, ContentList::Media},
+        {0, true, ContentList::Media},         {1, false, ContentList::Media}, {2, false, ContentList::Media},
+        {3, false, ContentList::Media},        {4, false, ContentList::Media}, {5, true, ContentList::Contacts},
+        {6, true, ContentList::Conversations}, {7, true, ContentList::Notes},  {8, true, ContentList::Bookmarks},
+        {9, false, ContentList::Media},
     };
     for (const Case& c : cases) {
         ContentList list = ContentList::Media;
@@ -147,7 +146,7 @@ TEST(PublicListViewCopy, SubViewSearchActsOnlyOnTheListOfTheCopies)
         EXPECT_FALSE(copy.SearchSubView(pictureView, "beat", rows));
         EXPECT_EQ(rows, std::vector<size_t>{99});
     }
-    EXPECT_FALSE(copy.SearchSubView(5, "beat", rows));  // contacts shown, songs copied
+    EXPECT_FALSE(copy.SearchSubView(5, "beat", rows)); // contacts shown, songs copied
     ASSERT_TRUE(copy.SearchSubView(0, "beat", rows));
     EXPECT_EQ(rows, std::vector<size_t>{1});
 }

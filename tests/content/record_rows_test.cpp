@@ -10,7 +10,7 @@ TEST(RecordRows, ContactsShowTheFirstThreePropertyValuesInOrder)
     HandoverProperty phone{"Phone", "+1 555", &email};
     HandoverProperty extra{"Other", "dropped", nullptr};
     HandoverProperty fourthAddress{"Address", "2 Side St", &extra};
-    HandoverProperty fourthEmail{"Email", nullptr, &fourthAddress};  // a null value
+    HandoverProperty fourthEmail{"Email", nullptr, &fourthAddress}; // a null value
     HandoverProperty fourthPhone{"Phone", "+1 777", &fourthEmail};
     HandoverProperty onlyEmail{"Email", "only@example.org", nullptr};
 

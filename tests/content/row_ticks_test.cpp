@@ -7,7 +7,7 @@ TEST(RowTicks, HeaderClickTicksEveryRowThenUnticksAndRecounts)
 {
     RowTicks ticks;
     ticks.Reset(std::vector<std::uint64_t>{1048576, 524288, 0});
-    ticks.SetTicked(1, true);  // row 0 stays unticked
+    ticks.SetTicked(1, true); // row 0 stays unticked
 
     ASSERT_TRUE(ticks.ToggleAll());
     for (size_t row = 0; row < 3; ++row)
@@ -34,8 +34,8 @@ TEST(RowTicks, SingleTicksKeepCountAndSize)
     ticks.Reset(std::vector<std::uint64_t>{100, 200, 300});
     ticks.SetTicked(0, true);
     ticks.SetTicked(2, true);
-    ticks.SetTicked(2, true);   // ticking twice counts once
-    ticks.SetTicked(7, true);   // no such row
+    ticks.SetTicked(2, true); // ticking twice counts once
+    ticks.SetTicked(7, true); // no such row
     EXPECT_EQ(ticks.Summary().count, 2u);
     EXPECT_EQ(ticks.Summary().totalSize, 400u);
     ticks.SetTicked(0, false);

@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include "content/cell_text.h"
 #include "common/shown_text.h"
+#include "content/cell_text.h"
 
 namespace {
 
@@ -22,17 +22,18 @@ double SecondsSince(std::chrono::steady_clock::time_point start)
 TEST(ShownText, KeepsTheFirstCharactersOfALongText)
 {
     const struct {
-        const char* text;  // UTF-8
+        const char* text; // UTF-8
         const char* shown;
     } cases[] = {
         {"", ""},
         {"Help", "Help"},
-        {"Hello", "Hello"},                                    // exactly the limit
+        {"Hello", "Hello"}, // exactly the limit
         {"Hello!", "Hello\xE2\x80\xA6"},
-        {"\xC3\xA9t\xC3\xA9 \xC3\xA0 Paris", "\xC3\xA9t\xC3\xA9 \xC3\xA0\xE2\x80\xA6"},  // été à…
+        {"\xC3\xA9t\xC3\xA9 \xC3\xA0 Paris", "\xC3\xA9t\xC3\xA9 \xC3\xA0\xE2\x80\xA6"}, // été à…
         {"\xE6\x9D\xB1\xE4\xBA\xAC\xE3\x81\xAE\xE5\xA4\x9C\xE6\x99\xAF\xE3\x81\xA7\xE3\x81\x99",
-         "\xE6\x9D\xB1\xE4\xBA\xAC\xE3\x81\xAE\xE5\xA4\x9C\xE6\x99\xAF\xE2\x80\xA6"},     // 東京の夜景…
-        {"abcd\xF0\x9F\x98\x80\xF0\x9F\x98\x80", "abcd\xF0\x9F\x98\x80\xE2\x80\xA6"},      // an emoji ends the cut whole
+         "\xE6\x9D\xB1\xE4\xBA\xAC\xE3\x81\xAE\xE5\xA4\x9C\xE6\x99\xAF\xE2\x80\xA6"}, // 東京の夜景…
+        {"abcd\xF0\x9F\x98\x80\xF0\x9F\x98\x80",
+         "abcd\xF0\x9F\x98\x80\xE2\x80\xA6"}, // an emoji ends the cut whole
     };
     for (const auto& c : cases) {
         EXPECT_EQ(ShownText(wxString::FromUTF8(c.text), 5), wxString::FromUTF8(c.shown)) << c.text;
@@ -65,7 +66,9 @@ TEST(ShownText, CutsUtf8BetweenCharactersOnly)
         {std::string(3, 'a') + "\xE2\x82\xAC\xE2\x82\xAC", 4, "aaa\xE2\x82\xAC\xE2\x80\xA6"},
         {std::string(3, 'a') + "\xF0\x9F\x98\x80\xF0\x9F\x98\x80", 4, "aaa\xF0\x9F\x98\x80\xE2\x80\xA6"},
         // Invalid UTF-8 in what is shown: nothing, as for the whole text.
-        {"ab\xFF" "cdefgh", 4, ""},
+        {"ab\xFF"
+         "cdefgh",
+         4, ""},
         {"\x80\x80\x80\x80\x80\x80\x80\x80\x80\x80\x80\x80\x80\x80\x80\x80\x80\x80\x80", 4, ""},
         // Invalid only beyond the cut: it is never read.
         {"abcdefgh\xFF", 4, "abcd\xE2\x80\xA6"},
@@ -79,7 +82,7 @@ TEST(ShownText, AHundredMegabyteTitleCostsOnlyWhatIsShown)
     std::string bytes;
     bytes.reserve(100u << 20);
     while (bytes.size() < (100u << 20))
-        bytes += "Na na na na, hey hey \xE2\x99\xAA\n";  // ♪ and a line break
+        bytes += "Na na na na, hey hey \xE2\x99\xAA\n"; // ♪ and a line break
     const wxString text = wxString::FromUTF8(bytes.c_str());
 
     const auto start = std::chrono::steady_clock::now();

@@ -32,7 +32,7 @@ TEST(CategoryTable, EveryRowHasWhatItsReadersNeed)
 {
     const CategoryRow* rows = CategoryRows();
     DeviceSlot slot;
-    std::set<const void*> slotLists;  // no two categories share a list
+    std::set<const void*> slotLists; // no two categories share a list
     for (int number = 0; number < kCategoryRowCount; ++number) {
         const CategoryRow& row = rows[number];
         SCOPED_TRACE(number);
@@ -41,7 +41,7 @@ TEST(CategoryTable, EveryRowHasWhatItsReadersNeed)
         EXPECT_EQ(FindCategoryRow(row.category), &row);
 
         const CategoryRow& parent = *FindCategoryRow(row.parent);
-        EXPECT_EQ(parent.parent, parent.category);  // one level of children
+        EXPECT_EQ(parent.parent, parent.category); // one level of children
         const bool topLevel = row.label != nullptr;
         if (topLevel) {
             EXPECT_EQ(TopLevelCategory(TopLevelPosition(row.category)), row.category);

@@ -14,7 +14,7 @@ namespace {
 struct Gate {
     wxMutex mutex;
     wxCondition opened{mutex};
-    bool open = false;  // guarded by mutex
+    bool open = false; // guarded by mutex
 
     void Open()
     {
@@ -85,8 +85,14 @@ TEST_F(WorkerThreadsTest, StopAsksEveryRunningWorkerAndJoinsThem)
     Gate first;
     Gate second;
     std::atomic<int> stops{0};
-    ASSERT_TRUE(owner.Start(std::make_unique<GatedWorker>(first), [&] { ++stops; first.Open(); }));
-    ASSERT_TRUE(owner.Start(std::make_unique<GatedWorker>(second), [&] { ++stops; second.Open(); }));
+    ASSERT_TRUE(owner.Start(std::make_unique<GatedWorker>(first), [&] {
+        ++stops;
+        first.Open();
+    }));
+    ASSERT_TRUE(owner.Start(std::make_unique<GatedWorker>(second), [&] {
+        ++stops;
+        second.Open();
+    }));
 
     EXPECT_TRUE(owner.StopAndJoinAll(30000));
     EXPECT_EQ(stops, 2);
@@ -97,7 +103,7 @@ TEST_F(WorkerThreadsTest, StopAsksEveryRunningWorkerAndJoinsThem)
 TEST_F(WorkerThreadsTest, WorkerThatWillNotEndIsReportedAndStaysOwned)
 {
     Gate gate;
-    ASSERT_TRUE(owner.Start(std::make_unique<GatedWorker>(gate)));  // no way to stop it
+    ASSERT_TRUE(owner.Start(std::make_unique<GatedWorker>(gate))); // no way to stop it
 
     EXPECT_FALSE(owner.StopAndJoinAll(100));
     EXPECT_EQ(owner.Running(), 1);

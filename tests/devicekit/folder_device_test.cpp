@@ -255,7 +255,8 @@ TEST_F(DeviceKitTest, DemoIPhoneContentShowsEveryCase)
     EXPECT_EQ(UintOf(plist_array_get_item(ItemsOf(music.get()), 0), "time"), 201000u);
 
     PlistHolder memos(d->GetVoiceMemos(d, 0, 0));
-    EXPECT_EQ(Column(ItemsOf(memos.get()), "name"), (std::vector<std::string>{"Meeting notes", "", "Guitar idea"}));
+    EXPECT_EQ(Column(ItemsOf(memos.get()), "name"),
+              (std::vector<std::string>{"Meeting notes", "", "Guitar idea"}));
 
     PlistHolder roll(d->GetCameraRoll(d, 0, 0));
     const std::vector<std::string> paths = Column(ItemsOf(roll.get()), "path");
@@ -353,9 +354,8 @@ namespace {
 // secret.txt: nothing of it may show through a device that links to it.
 void WriteOutsideDevice(const std::string& folder)
 {
-    WriteTextFile(folder + "/device.plist",
-                  XmlPlist("<dict><key>DeviceName</key><string>Outside</string>"
-                           "<key>InitializeResult</key><integer>4</integer></dict>"));
+    WriteTextFile(folder + "/device.plist", XmlPlist("<dict><key>DeviceName</key><string>Outside</string>"
+                                                     "<key>InitializeResult</key><integer>4</integer></dict>"));
     WriteTextFile(folder + "/lists/music.plist",
                   XmlPlist("<dict><key>item</key><array><dict><key>title</key><string>Outside</string>"
                            "<key>path</key><string>/secret.txt</string></dict></array></dict>"));
@@ -413,7 +413,8 @@ TEST_F(DeviceKitTest, NothingOutsideTheDeviceFolderIsRead)
         EXPECT_EQ(count, 0) << where;
         const std::string copy = MakeTempFolder("copy") + "/copy";
         for (const std::string& path : {std::string("/secret.txt"), outside + "/files/secret.txt"}) {
-            EXPECT_EQ(d->CopyFileToLocal(d, path.c_str(), copy.c_str(), nullptr), POD_COPY_FAILED) << where << path;
+            EXPECT_EQ(d->CopyFileToLocal(d, path.c_str(), copy.c_str(), nullptr), POD_COPY_FAILED)
+                << where << path;
             EXPECT_FALSE(fs::exists(copy)) << where << path;
         }
         // What is inside the device still reads as ever.

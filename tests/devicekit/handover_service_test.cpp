@@ -86,7 +86,8 @@ TEST_F(DeviceKitTest, DemoConversationsKeepTheirMessagesAndTakeMissingNamesFromC
             EXPECT_EQ(Text(m->dateTime).size(), 19u) << Text(m->dateTime);
         }
     }
-    EXPECT_EQ(names, (std::vector<std::string>{"Alice Martin", "王伟", "benjamin Ortiz", "<null>", "Olivia O'Brien"}));
+    EXPECT_EQ(names,
+              (std::vector<std::string>{"Alice Martin", "王伟", "benjamin Ortiz", "<null>", "Olivia O'Brien"}));
     EXPECT_EQ(phones[3], "+1 650 555 0177");
     EXPECT_TRUE(script);
     EXPECT_TRUE(multiLine);
@@ -110,7 +111,8 @@ TEST_F(DeviceKitTest, DemoNotesAndBookmarkTree)
         titles.push_back(Text(n->title));
         types.push_back(Text(n->contentType));
     }
-    EXPECT_EQ(titles, (std::vector<std::string>{"Groceries", "Meeting 2024-03-12", "Ideas", "日本旅行", "Formatted"}));
+    EXPECT_EQ(titles,
+              (std::vector<std::string>{"Groceries", "Meeting 2024-03-12", "Ideas", "日本旅行", "Formatted"}));
     EXPECT_EQ(types.back(), "text/html");
     handover_->FreeNotes(notes);
 
@@ -127,8 +129,9 @@ TEST_F(DeviceKitTest, DemoNotesAndBookmarkTree)
         for (const HandoverBookmark* child = b->firstChild; child; child = child->nextSibling)
             EXPECT_EQ(child->parent, b);
     }
-    EXPECT_EQ(top, (std::vector<std::string>{"Corvane|https://www.corvane.example/", "News|<null>", "Recipes|<null>",
-                                             "Wikipedia|https://www.wikipedia.org/", "Empty folder|<null>"}));
+    EXPECT_EQ(top,
+              (std::vector<std::string>{"Corvane|https://www.corvane.example/", "News|<null>", "Recipes|<null>",
+                                        "Wikipedia|https://www.wikipedia.org/", "Empty folder|<null>"}));
     const HandoverBookmark* recipes = root->firstChild->nextSibling->nextSibling;
     const HandoverBookmark* desserts = recipes->firstChild->nextSibling->nextSibling;
     EXPECT_EQ(Text(desserts->title), "Desserts");

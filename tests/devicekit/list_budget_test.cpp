@@ -155,7 +155,7 @@ TEST_F(DeviceKitTest, ListsOverTheirBudgetAreRefusedWithTheReason)
         const char* file;
         std::string bytes;
         std::function<plist_t(PodDevice*)> get;
-        const char* reason;  // empty when the list is kept
+        const char* reason; // empty when the list is kept
     } cases[] = {
         {"xml media list at the budget", "music", EmptyItems(kMediaItemsAtTheBudget),
          [](PodDevice* d) { return d->GetMusic(d, 0, 0); }, ""},
@@ -240,7 +240,8 @@ TEST_F(DeviceKitTest, HostileDeviceStaysFarBelowAGigabyte)
     WriteDeviceFile(folder, "lists/music.plist", SharedEmptyItems(4000000, 1));
     WriteDeviceFile(folder, "lists/camera_roll.plist", EmptyItems(4000000));
     WriteDeviceFile(folder, "lists/playlists.plist",
-                    "<?xml version=\"1.0\"?><?note " + hiddenClosing + "?><plist>" + nested + nestedEnd + "</plist>");
+                    "<?xml version=\"1.0\"?><?note " + hiddenClosing + "?><plist>" + nested + nestedEnd +
+                        "</plist>");
     WriteDeviceFile(folder, "lists/movies.plist", EmptyItems(150000));
     WriteDeviceFile(folder, "lists/podcasts.plist", SharedEmptyItems(150000, 4));
     WriteDeviceFile(folder, "records/contacts.plist", SharedEmptyArray(4000000, 1));

@@ -17,7 +17,7 @@ namespace {
 
 // The callback has no user data, so the test keeps its state here.
 std::vector<std::pair<std::uint64_t, std::uint64_t>> g_calls;
-size_t g_abandonAtCall = 0; // 1-based; 0 never
+size_t g_abandonAtCall = 0;          // 1-based; 0 never
 std::function<void()> g_atFirstCall; // runs once, inside the first progress call
 
 int RecordProgress(std::uint64_t total, std::uint64_t done)
@@ -145,9 +145,18 @@ TEST_F(LocalCopyTest, AbandonedOrFailedCopiesLeaveNothing)
 TEST_F(LocalCopyTest, PathsThatLeaveTheDeviceAreRefused)
 {
     const char* hostile[] = {
-        "../device.plist", "/../device.plist", "Music/../../device.plist", "..\\device.plist",
-        "/Music/..\\..\\device.plist", "/out_link", "/out_dir/secret.txt", "out_dir", "/Books/Tale.epub/escape.txt",
-        "/Books/Tale.epub/escape_dir/secret.txt", "", "../outside/secret.txt",
+        "../device.plist",
+        "/../device.plist",
+        "Music/../../device.plist",
+        "..\\device.plist",
+        "/Music/..\\..\\device.plist",
+        "/out_link",
+        "/out_dir/secret.txt",
+        "out_dir",
+        "/Books/Tale.epub/escape.txt",
+        "/Books/Tale.epub/escape_dir/secret.txt",
+        "",
+        "../outside/secret.txt",
     };
     for (const char* path : hostile) {
         EXPECT_EQ(CopyFile(path, target_ + "/copy"), POD_COPY_FAILED) << path;
@@ -196,7 +205,8 @@ TEST_F(LocalCopyTest, AnAbandonedFolderCopyLeavesNoFolder)
               POD_COPY_ABANDONED);
     EXPECT_TRUE(Entries(target_).empty());
     // A file is not a folder.
-    EXPECT_EQ(device_->CopyFolderToLocal(device_, "/Music/song.bin", tree.c_str(), RecordProgress), POD_COPY_FAILED);
+    EXPECT_EQ(device_->CopyFolderToLocal(device_, "/Music/song.bin", tree.c_str(), RecordProgress),
+              POD_COPY_FAILED);
     EXPECT_TRUE(Entries(target_).empty());
 }
 
@@ -268,8 +278,8 @@ TEST_F(LocalCopyTest, AFolderThatCannotBeReadCompletelyIsNotCopiedAtAll)
         {"a link name that is not UTF-8",
          [](const std::string& folder) { fs::create_symlink("ok.txt", folder + "/link\xed\xa0\x80"); },
          POD_COPY_INCOMPLETE},
-        {"folders nested 129 levels deep",
-         [](const std::string& folder) { WriteNestedFolders(folder, 129); }, POD_COPY_INCOMPLETE},
+        {"folders nested 129 levels deep", [](const std::string& folder) { WriteNestedFolders(folder, 129); },
+         POD_COPY_INCOMPLETE},
         {"folders nested 128 levels deep", [](const std::string& folder) { WriteNestedFolders(folder, 128); },
          POD_COPY_OK},
     };

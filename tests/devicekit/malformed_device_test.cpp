@@ -198,7 +198,8 @@ TEST_F(DeviceKitTest, UnusableListFilesGiveNullLists)
              WriteTextFile(path, whole.substr(0, whole.size() - 30));
          }},
         {"binary header only", [](const std::string& path) { WriteTextFile(path, "bplist00"); }},
-        {"a string root", [](const std::string& path) { WriteTextFile(path, XmlPlist("<string>music</string>")); }},
+        {"a string root",
+         [](const std::string& path) { WriteTextFile(path, XmlPlist("<string>music</string>")); }},
         {"a folder", [](const std::string& path) { mkdir(path.c_str(), 0777); }},
         {"a fifo", [](const std::string& path) { mkfifo(path.c_str(), 0600); }},
     };
@@ -312,15 +313,10 @@ TEST_F(DeviceKitTest, NumbersOutsideTheirRangeAreInvalid)
         const char* initializeResult;
         int expected;
     } results[] = {
-        {nullptr, POD_INIT_READY},
-        {"0", POD_INIT_READY},
-        {"4", POD_INIT_LOCKED},
-        {"-4", -4},
-        {"4294967296", -1},     // 2^32, once taken as 0: ready
-        {"4294967300", -1},     // once taken as 4: locked
-        {"-4294967296", -1},
-        {"9223372036854775808", -1},
-        {"2147483647", 2147483647},
+        {nullptr, POD_INIT_READY}, {"0", POD_INIT_READY},       {"4", POD_INIT_LOCKED},     {"-4", -4},
+        {"4294967296", -1}, // 2^32, once taken as 0: ready
+        {"4294967300", -1}, // once taken as 4: locked
+        {"-4294967296", -1},       {"9223372036854775808", -1}, {"2147483647", 2147483647},
     };
     for (const auto& r : results) {
         for (bool binary : {false, true}) {
@@ -333,8 +329,9 @@ TEST_F(DeviceKitTest, NumbersOutsideTheirRangeAreInvalid)
                 members += std::string("<key>InitializeResult</key><integer>") + r.initializeResult + "</integer>";
             members += "<key>ConnectionType</key><string>usb</string>";
             std::string xml = XmlPlist("<dict>" + members + "</dict>");
-            std::string music = XmlPlist("<dict><key>item</key><array><dict><key>size</key><integer>-2048</integer>"
-                                         "<key>time</key><integer>-1</integer></dict></array></dict>");
+            std::string music = XmlPlist(
+                "<dict><key>item</key><array><dict><key>size</key><integer>-2048</integer>"
+                "<key>time</key><integer>-1</integer></dict></array></dict>");
             if (binary) {
                 auto toBinary = [](const std::string& text) {
                     plist_t node = nullptr;

@@ -58,8 +58,9 @@ TEST_F(DeviceKitTest, PackedDemoBookIsAnEpubContainer)
     const std::string work = MakeTempFolder("pack");
     const std::string tree = work + "/Alice.epub.dir";
     const std::string book = work + "/Alice.epub";
-    ASSERT_EQ(device->CopyFolderToLocal(device, "/Books/Purchases/Alice in Wonderland.epub", tree.c_str(), nullptr),
-              POD_COPY_OK);
+    ASSERT_EQ(
+        device->CopyFolderToLocal(device, "/Books/Purchases/Alice in Wonderland.epub", tree.c_str(), nullptr),
+        POD_COPY_OK);
     ASSERT_EQ(PackFolder(tree.c_str(), book.c_str()), 0);
 
     // The container rule: "mimetype" first, stored, no extra field, so its
@@ -78,7 +79,8 @@ TEST_F(DeviceKitTest, PackedDemoBookIsAnEpubContainer)
     zip_stat_t info;
     ASSERT_EQ(zip_stat_index(archive.get(), 0, 0, &info), 0);
     EXPECT_EQ(info.comp_method, ZIP_CM_STORE);
-    for (const char* name : {"META-INF/container.xml", "OEBPS/content.opf", "OEBPS/nav.xhtml", "OEBPS/chapter1.xhtml"})
+    for (const char* name :
+         {"META-INF/container.xml", "OEBPS/content.opf", "OEBPS/nav.xhtml", "OEBPS/chapter1.xhtml"})
         EXPECT_EQ(EntryText(archive.get(), name), ReadTextFile(tree + "/" + name)) << name;
     EXPECT_NE(EntryText(archive.get(), "OEBPS/content.opf").find("Alice"), std::string::npos);
 }
@@ -95,7 +97,8 @@ TEST_F(DeviceKitTest, PacksAnyFolderAndNothingElse)
     ASSERT_EQ(PackFolder(tree.c_str(), (work + "/tree.zip").c_str()), 0);
     ZipHolder archive = OpenZip(work + "/tree.zip");
     ASSERT_NE(archive, nullptr);
-    EXPECT_EQ(EntryNames(archive.get()), (std::vector<std::string>{"a/", "a/nested/", "a/nested/deep.txt", "b.txt"}));
+    EXPECT_EQ(EntryNames(archive.get()),
+              (std::vector<std::string>{"a/", "a/nested/", "a/nested/deep.txt", "b.txt"}));
     EXPECT_EQ(EntryText(archive.get(), "a/nested/deep.txt"), std::string(100000, 'x'));
     zip_stat_t info;
     ASSERT_EQ(zip_stat(archive.get(), "a/nested/deep.txt", 0, &info), 0);
@@ -124,7 +127,8 @@ TEST_F(DeviceKitTest, AFolderThatCannotBePackedCompletelyGivesNoArchive)
         std::function<void(const std::string& tree)> make;
     };
     const Case cases[] = {
-        {"a name that is not UTF-8", [](const std::string& tree) { WriteTextFile(tree + "/OEBPS/\xff.xhtml", "x"); }},
+        {"a name that is not UTF-8",
+         [](const std::string& tree) { WriteTextFile(tree + "/OEBPS/\xff.xhtml", "x"); }},
         {"folders nested 129 levels deep", [](const std::string& tree) { WriteNestedFolders(tree, 129); }},
         {"an unreadable folder",
          [](const std::string& tree) {

@@ -102,9 +102,11 @@ TEST(PlistFile, RefusedDocumentsSayWhy)
         const char* reason;
         PlistLimits limits;
     } cases[] = {
-        {"entities", "<!DOCTYPE plist [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;&a;\">]>"
-                     "<plist><string>&b;&b;&b;</string></plist>",
-         "declares entities", {}},
+        {"entities",
+         "<!DOCTYPE plist [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;&a;\">]>"
+         "<plist><string>&b;&b;&b;</string></plist>",
+         "declares entities",
+         {}},
         {"an unknown element", XmlPlist("<dict><key>a</key><script/></dict>"), "unknown element <script>", {}},
         {"an element inside a value", XmlPlist("<string>a<true/></string>"), "inside a value", {}},
         {"text between values", XmlPlist("<array>loose<true/></array>"), "text outside a value", {}},
@@ -116,13 +118,15 @@ TEST(PlistFile, RefusedDocumentsSayWhy)
         {"an empty plist", XmlPlist(""), "empty <plist>", {}},
         {"a dict of 257 keys", XmlPlist("<dict>" + manyKeys + "</dict>"), "more than 256 keys", {}},
         {"eleven nodes", XmlPlist("<array>" + elevenNodes + "</array>"), "more than 10 nodes", small},
-        {"a dict member counts its key", XmlPlist("<dict><key>a</key><array>" + elevenNodes.substr(0, 56) +
-                                                  "</array></dict>"),
+        {"a dict member counts its key",
+         XmlPlist("<dict><key>a</key><array>" + elevenNodes.substr(0, 56) + "</array></dict>"),
          "more than 10 nodes", small},
         {"seventeen bytes of text", XmlPlist("<string>abcdefghijklmnopq</string>"), "more than 16 bytes", small},
         {"a file over the size", XmlPlist("<string>" + std::string(5000, ' ') + "</string>"), "larger than 4096",
          small},
-        {"a comment of 20 MB", "<plist><!--" + std::string(20 << 20, 'c') + "--><true/></plist>", "too long to read",
+        {"a comment of 20 MB",
+         "<plist><!--" + std::string(20 << 20, 'c') + "--><true/></plist>",
+         "too long to read",
          {}},
         {"not well-formed", "<plist><dict></plist>", "not a well-formed XML property list", {}},
         {"not XML at all", "\x01\x02 hello", "not a well-formed XML property list", {}},
@@ -149,15 +153,16 @@ TEST(PlistFile, RefusedFilesAreReportedAndMissingOnesAreNot)
     EXPECT_EQ(PlistFile::Read(folder + "/missing.plist").get(), nullptr);
     EXPECT_EQ(PlistFile::Read(folder + "/no/such/folder.plist").get(), nullptr);
     const std::string log = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(log, "devicekit: refused " + folder + "/deep.plist: it nests arrays and dicts more than 256 levels deep\n");
+    EXPECT_EQ(log, "devicekit: refused " + folder +
+                       "/deep.plist: it nests arrays and dicts more than 256 levels deep\n");
 }
 
 TEST(PlistFile, IntegersAreReadWithinTheirRange)
 {
     const struct {
         const char* text;
-        std::uint64_t stored;  // what the tree holds
-        bool isSize;           // GetUint accepts it
+        std::uint64_t stored; // what the tree holds
+        bool isSize;          // GetUint accepts it
         PlistFile::IntRead asInt;
         int intValue;
     } cases[] = {
@@ -178,8 +183,8 @@ TEST(PlistFile, IntegersAreReadWithinTheirRange)
     };
     for (const auto& c : cases) {
         std::string problem;
-        PlistPtr dict = ParseXml(XmlPlist(std::string("<dict><key>n</key><integer>") + c.text + "</integer></dict>"),
-                                 &problem);
+        PlistPtr dict = ParseXml(
+            XmlPlist(std::string("<dict><key>n</key><integer>") + c.text + "</integer></dict>"), &problem);
         ASSERT_NE(dict.get(), nullptr) << c.text << ": " << problem;
         EXPECT_EQ(UintOf(dict.get(), "n"), c.stored) << c.text;
         std::uint64_t size = 12345;
@@ -213,9 +218,13 @@ TEST(ListBudget, TakesListsUntilOneOrAllWouldGoOver)
         {"one list at its limits", {{nodes, text}}, {true}, ""},
         {"one node too many", {{nodes + 1, 0}}, {false}, "one list may hold"},
         {"one byte too many", {{0, text + 1}}, {false}, "bytes of text as a list, more than the"},
-        {"the device's nodes", {{nodes, 0}, {deviceNodes - nodes, 0}, {1, 0}}, {true, true, false},
+        {"the device's nodes",
+         {{nodes, 0}, {deviceNodes - nodes, 0}, {1, 0}},
+         {true, true, false},
          "all lists of a device may hold"},
-        {"the device's text", {{0, text}, {0, deviceText - text + 1}, {0, deviceText - text}}, {true, false, true},
+        {"the device's text",
+         {{0, text}, {0, deviceText - text + 1}, {0, deviceText - text}},
+         {true, false, true},
          ""},
         {"a refused list takes nothing", {{nodes + 1, 0}, {nodes, 0}}, {false, true}, ""},
     };

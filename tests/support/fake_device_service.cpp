@@ -51,14 +51,26 @@ plist_t GetDeviceInfo(PodDevice* device)
     return dict;
 }
 
-plist_t GetList(PodDevice*, int, int) { return MediaList(1); }
-plist_t GetArrayList(PodDevice*, int, int) { return plist_new_array(); }
-plist_t GetPhotos(PodDevice*) { return MediaList(2); }
+plist_t GetList(PodDevice*, int, int)
+{
+    return MediaList(1);
+}
+plist_t GetArrayList(PodDevice*, int, int)
+{
+    return plist_new_array();
+}
+plist_t GetPhotos(PodDevice*)
+{
+    return MediaList(2);
+}
 int Copy(PodDevice*, const char* devicePath, const char* localPath, PodProgressCallback)
 {
     return world.copyFile ? world.copyFile(devicePath, localPath) : POD_COPY_FAILED;
 }
-int IsFolder(PodDevice*, const char*) { return 0; }
+int IsFolder(PodDevice*, const char*)
+{
+    return 0;
+}
 
 plist_t ListDevices()
 {
@@ -120,19 +132,38 @@ HandoverContact* GetContacts(void*, const char* id, int* count)
     return records.data();
 }
 
-HandoverConversation* GetMessages(void*, const char*, int* count, HandoverContact*) { *count = 0; return nullptr; }
-HandoverNote* GetNotes(void*, const char*, int* count) { *count = 0; return nullptr; }
-HandoverBookmark* GetBookmarks(void*, const char*, int* count) { *count = 0; return nullptr; }
+HandoverConversation* GetMessages(void*, const char*, int* count, HandoverContact*)
+{
+    *count = 0;
+    return nullptr;
+}
+HandoverNote* GetNotes(void*, const char*, int* count)
+{
+    *count = 0;
+    return nullptr;
+}
+HandoverBookmark* GetBookmarks(void*, const char*, int* count)
+{
+    *count = 0;
+    return nullptr;
+}
 void FreeContacts(HandoverContact* head)
 {
-    contactLists.remove_if([head](const FakeContacts& list) { return !list.records.empty() && list.records.data() == head; });
+    contactLists.remove_if(
+        [head](const FakeContacts& list) { return !list.records.empty() && list.records.data() == head; });
 }
-void FreeMessages(HandoverConversation*) {}
-void FreeNotes(HandoverNote*) {}
-void FreeBookmarks(HandoverBookmark*) {}
+void FreeMessages(HandoverConversation*)
+{
+}
+void FreeNotes(HandoverNote*)
+{
+}
+void FreeBookmarks(HandoverBookmark*)
+{
+}
 
 PodDeviceService deviceService{&ListDevices, &OpenDevice, &CloseDevice};
-HandoverService contentService{&GetContacts, &GetMessages, &GetNotes, &GetBookmarks,
+HandoverService contentService{&GetContacts,  &GetMessages,  &GetNotes,  &GetBookmarks,
                                &FreeContacts, &FreeMessages, &FreeNotes, &FreeBookmarks};
 
 } // namespace

@@ -14,17 +14,21 @@ struct FakeDeviceSpec {
     FakeDeviceSpec(std::string id_ = "", std::string type_ = "iPhone", std::string name_ = "Phone",
                    int initResult_ = POD_INIT_READY, bool openFails_ = false,
                    std::vector<const char*> contactNames_ = {})
-        : id(std::move(id_)), type(std::move(type_)), name(std::move(name_)), initResult(initResult_),
-          openFails(openFails_), contactNames(std::move(contactNames_))
+        : id(std::move(id_)),
+          type(std::move(type_)),
+          name(std::move(name_)),
+          initResult(initResult_),
+          openFails(openFails_),
+          contactNames(std::move(contactNames_))
     {
     }
 
     std::string id;
     std::string type = "iPhone";
-    std::string name = "Phone";   // empty: no "DeviceName" in the device information
+    std::string name = "Phone"; // empty: no "DeviceName" in the device information
     int initResult = POD_INIT_READY;
     bool openFails = false;
-    std::vector<const char*> contactNames;  // null entries are nameless contacts
+    std::vector<const char*> contactNames; // null entries are nameless contacts
 };
 
 struct FakeDeviceWorld {

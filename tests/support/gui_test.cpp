@@ -63,8 +63,7 @@ void SaveScreenshot(wxWindow* window, const char* name, bool withWindowsOnTop)
     CaptureScreenRect(shown).SaveFile(file, wxBITMAP_TYPE_PNG);
 }
 
-ClickCounter::ClickCounter(wxWindow* button)
-    : button_(button)
+ClickCounter::ClickCounter(wxWindow* button) : button_(button)
 {
     button_->Bind(wxEVT_BUTTON, &ClickCounter::OnClick, this, button_->GetId());
 }

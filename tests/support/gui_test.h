@@ -29,7 +29,7 @@
 #include <wx/image.h>
 #include <wx/string.h>
 
-#include "gui_probe/gui_probe.h"  // WaitFor, SendMouse, CaptureClientArea
+#include "gui_probe/gui_probe.h" // WaitFor, SendMouse, CaptureClientArea
 
 // A top-level frame for a test, destroyed with the object. Put the windows
 // under test on Parent(), a plain panel filling the frame (a frame stretches a

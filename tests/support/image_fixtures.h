@@ -11,8 +11,8 @@ inline wxImage GradientImage(int width, int height, unsigned char blue = 100)
     wxImage image(width, height);
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
-            image.SetRGB(x, y, static_cast<unsigned char>(x * 10 + 5),
-                         static_cast<unsigned char>(y * 10 + 5), blue);
+            image.SetRGB(x, y, static_cast<unsigned char>(x * 10 + 5), static_cast<unsigned char>(y * 10 + 5),
+                         blue);
     return image;
 }
 

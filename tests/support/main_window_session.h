@@ -14,7 +14,7 @@
 
 #include <wx/weakref.h>
 
-#include "gui_probe/gui_probe.h"  // kGuiWaitTimeoutMs
+#include "gui_probe/gui_probe.h" // kGuiWaitTimeoutMs
 
 class DeviceContentView;
 class LeftPane;
@@ -62,6 +62,6 @@ public:
     DeviceContentView* ContentView() const;
 
 private:
-    TransferFrame* frame_ = nullptr;  // owned by the toolkit
-    wxWeakRef<wxWindow> alive_;       // empties when the toolkit deletes the window
+    TransferFrame* frame_ = nullptr; // owned by the toolkit
+    wxWeakRef<wxWindow> alive_;      // empties when the toolkit deletes the window
 };

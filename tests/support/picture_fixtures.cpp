@@ -93,7 +93,7 @@ Bytes BlackPng(std::uint32_t width, std::uint32_t height)
     Bytes header;
     AppendBigEndian32(header, width);
     AppendBigEndian32(header, height);
-    header.insert(header.end(), {1, 0, 0, 0, 0});  // 1 bit, grey, deflate, no filter, no interlace
+    header.insert(header.end(), {1, 0, 0, 0, 0}); // 1 bit, grey, deflate, no filter, no interlace
     AppendChunk(png, "IHDR", header);
 
     // Each row: the filter byte, then width bits of black.

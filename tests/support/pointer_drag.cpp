@@ -4,8 +4,7 @@
 
 #include "support/gui_test.h"
 
-PointerDrag::PointerDrag(wxWindow* target)
-    : target_(target)
+PointerDrag::PointerDrag(wxWindow* target) : target_(target)
 {
     target_->Bind(wxEVT_LEFT_DOWN, &PointerDrag::OnPress, this);
     target_->Bind(wxEVT_LEFT_DCLICK, &PointerDrag::OnPress, this);

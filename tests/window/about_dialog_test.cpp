@@ -14,8 +14,8 @@
 #include "app/base/language.h"
 #include "app/base/product_paths.h"
 #include "common/image_util.h"
-#include "support/pointer_drag.h"
 #include "support/gui_test.h"
+#include "support/pointer_drag.h"
 #include "window/about_dialog.h"
 #include "window/base/msw/tw_hyperlink_ctrl.h"
 #include "window/base/msw/tw_static_bitmap.h"
@@ -164,7 +164,7 @@ TEST(AboutDialogTest, ContentSitsInPlaceAndTheTitleIsDrawnAtItsCorner)
     const wxImage withTitle = CaptureClientArea(&dialog);
     ASSERT_TRUE(withTitle.IsOk());
     EXPECT_GT(DarkPixels(withTitle, titleRect), 20);
-    EXPECT_EQ(DarkPixels(withTitle, wxRect(6, 4, 12, 20)), 0);  // nothing before the title
+    EXPECT_EQ(DarkPixels(withTitle, wxRect(6, 4, 12, 20)), 0); // nothing before the title
     // The body shows the background picture where no control stands.
     const wxImage picture = background.ConvertToImage();
     EXPECT_NEAR(withTitle.GetGreen(40, 100), picture.GetGreen(40, 100), 8);

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include <gtk/gtk.h>
 #include <gtest/gtest.h>
+#include <gtk/gtk.h>
 #include <wx/button.h>
 #include <wx/timer.h>
 #include <wx/treectrl.h>
@@ -22,6 +22,7 @@
 #include "support/read_only_folder.h"
 #include "support/scoped_tmpfs.h"
 #include "support/temp_home.h"
+#include "window/base/message_box.h"
 #include "window/client/client.h"
 #include "window/client/content_list_ctrl.h"
 #include "window/client/content_list_model.h"
@@ -29,7 +30,6 @@
 #include "window/client/left_pane.h"
 #include "window/client/right_pane.h"
 #include "window/export_command.h"
-#include "window/base/message_box.h"
 #include "window/tool_bar.h"
 #include "window/transfer_frame.h"
 
@@ -101,10 +101,11 @@ protected:
     {
         ScopedExportFolderChooser chooser([&](wxWindow*) { return wxString::FromUTF8(folder); });
         std::vector<ShownBox> boxes;
-        ScopedMessageBoxHandler answer([&](const wxString& message, const wxString& caption, long style, wxWindow*) {
-            boxes.push_back({message, caption, style});
-            return wxOK;
-        });
+        ScopedMessageBoxHandler answer(
+            [&](const wxString& message, const wxString& caption, long style, wxWindow*) {
+                boxes.push_back({message, caption, style});
+                return wxOK;
+            });
         wxCommandEvent event(wxEVT_BUTTON, ToolBar::ID_EXPORT_BUTTON);
         ToolBar* toolBar = frame->GetToolBarPanel();
         event.SetEventObject(toolBar);
@@ -173,19 +174,22 @@ TEST_F(ExportFailureMessageTest, FullDiskSaysHowManyWereWrittenAndKeepsThemWhole
     size_t checked = 0;
     for (size_t row = 0; row < model.ShownCount(); ++row) {
         const ContentRow& shown = model.ShownRow(row);
-        const std::string name = (ExportFileStem(shown.texts[0], shown.path) + ExportExtension(shown.path)).utf8_string();
+        const std::string name =
+            (ExportFileStem(shown.texts[0], shown.path) + ExportExtension(shown.path)).utf8_string();
         if (written.count(name) == 0)
             continue;
-        EXPECT_EQ(ReadTextFile(disk.Path() + "/" + name), ReadTextFile(kDevice + "/files" + shown.path.utf8_string()))
+        EXPECT_EQ(ReadTextFile(disk.Path() + "/" + name),
+                  ReadTextFile(kDevice + "/files" + shown.path.utf8_string()))
             << name;
         ++checked;
     }
-    EXPECT_EQ(checked, written.size());  // nothing else (no half-written temporary) is there
+    EXPECT_EQ(checked, written.size()); // nothing else (no half-written temporary) is there
 
     ASSERT_EQ(boxes.size(), 1u);
     const wxString counts = wxString::Format("Written: %zu\nFailed: %zu", written.size(),
                                              model.ShownCount() - written.size());
-    EXPECT_TRUE(boxes[0].message.StartsWith("Some items could not be exported.\n\n" + counts + "\n\nFirst failure: "))
+    EXPECT_TRUE(
+        boxes[0].message.StartsWith("Some items could not be exported.\n\n" + counts + "\n\nFirst failure: "))
         << boxes[0].message;
     EXPECT_TRUE(boxes[0].message.EndsWith("\nThe disk is full.")) << boxes[0].message;
     EXPECT_TRUE(boxes[0].style & wxICON_WARNING);

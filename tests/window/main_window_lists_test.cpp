@@ -198,8 +198,8 @@ TEST_F(MainWindowListsTest, CheckHeaderClickDrawsTheTicksTheStatusBarCounts)
     EXPECT_TRUE(WaitFor([&] {
         drawn = drawnTicks();
         return drawn == modelTicks(drawn.size());
-    })) << "the screen shows " << std::count(drawn.begin(), drawn.end(), true) << " of " << drawn.size()
-        << " rows ticked";
+    })) << "the screen shows "
+        << std::count(drawn.begin(), drawn.end(), true) << " of " << drawn.size() << " rows ticked";
     EXPECT_EQ(std::count(drawn.begin(), drawn.end(), false), 0);
     SaveScreenshot(frame, "music-header-ticked");
 
@@ -209,7 +209,8 @@ TEST_F(MainWindowListsTest, CheckHeaderClickDrawsTheTicksTheStatusBarCounts)
     EXPECT_TRUE(WaitFor([&] {
         drawn = drawnTicks();
         return drawn == modelTicks(drawn.size());
-    })) << "the screen shows " << std::count(drawn.begin(), drawn.end(), true) << " rows ticked";
+    })) << "the screen shows "
+        << std::count(drawn.begin(), drawn.end(), true) << " rows ticked";
     EXPECT_EQ(std::count(drawn.begin(), drawn.end(), true), 0);
 }
 

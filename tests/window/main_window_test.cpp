@@ -28,19 +28,19 @@
 #include "support/gui_test.h"
 #include "support/main_window_session.h"
 #include "support/temp_home.h"
+#include "window/base/message_box.h"
 #include "window/base/sk_title_bar.h"
 #include "window/client/client.h"
-#include "window/client/left_pane.h"
-#include "window/client/navigation_tree_ctrl_data.h"
-#include "window/client/no_device_view.h"
 #include "window/client/content_list_ctrl.h"
 #include "window/client/device_content_view.h"
 #include "window/client/device_info_view.h"
+#include "window/client/left_pane.h"
+#include "window/client/navigation_tree_ctrl_data.h"
+#include "window/client/no_device_view.h"
 #include "window/client/picture_icon_view.h"
-#include "window/client/tw_kind_message_window.h"
 #include "window/client/right_pane.h"
 #include "window/client/selection_combo_box_data.h"
-#include "window/base/message_box.h"
+#include "window/client/tw_kind_message_window.h"
 #include "window/status_bar.h"
 #include "window/tool_bar.h"
 #include "window/transfer_frame.h"
@@ -93,7 +93,6 @@ int CurrentIndex()
     wxMutexLocker lock(deviceTable.deviceTableMutex);
     return deviceTable.currentIndex;
 }
-
 
 class MainWindowTest : public testing::Test {
 protected:
@@ -258,7 +257,7 @@ TEST_F(MainWindowTest, FailingDeviceIsReportedAndTheOthersStayListed)
     EXPECT_NE(std::find(labels.begin(), labels.end(), "Camera Roll (20)"), labels.end());
     EXPECT_NE(std::find(labels.begin(), labels.end(), "Photos (10)"), labels.end());
     EXPECT_NE(std::find(labels.begin(), labels.end(), "Notes (2)"), labels.end());
-    EXPECT_FALSE(leftPane->GetCategoryNode(12).IsOk());  // no messages on the iPad
+    EXPECT_FALSE(leftPane->GetCategoryNode(12).IsOk()); // no messages on the iPad
     for (int i = 0; i < kTopLevelCategoryCount; ++i) {
         const wxTreeItemId node = leftPane->GetCategoryNode(i);
         if (node.IsOk()) {
@@ -308,17 +307,15 @@ TEST_F(MainWindowTest, EveryNodeShowsItsView)
 {
     Start({"iphone"});
     struct Case {
-        int category;        // -1: the device node
-        int view;            // RightPane::ShownView
-        int contentPanel;    // sub-view of the content view
+        int category;     // -1: the device node
+        int view;         // RightPane::ShownView
+        int contentPanel; // sub-view of the content view
     };
     const Case cases[] = {
-        {0, RightPane::kDeviceContent, 0},  {4, RightPane::kDeviceContent, 0},
-        {5, RightPane::kDeviceContent, 0},  {8, RightPane::kDeviceContent, 0},
-        {9, RightPane::kDeviceContent, 1},  {10, RightPane::kDeviceContent, 3},
-        {11, RightPane::kDeviceContent, 5}, {12, RightPane::kDeviceContent, 6},
-        {13, RightPane::kDeviceContent, 7}, {14, RightPane::kDeviceContent, 8},
-        {-1, RightPane::kDeviceInfo, -1},
+        {0, RightPane::kDeviceContent, 0},  {4, RightPane::kDeviceContent, 0},  {5, RightPane::kDeviceContent, 0},
+        {8, RightPane::kDeviceContent, 0},  {9, RightPane::kDeviceContent, 1},  {10, RightPane::kDeviceContent, 3},
+        {11, RightPane::kDeviceContent, 5}, {12, RightPane::kDeviceContent, 6}, {13, RightPane::kDeviceContent, 7},
+        {14, RightPane::kDeviceContent, 8}, {-1, RightPane::kDeviceInfo, -1},
     };
     DeviceContentView* content = rightPane->GetDeviceContentView();
     for (const Case& c : cases) {
@@ -376,16 +373,16 @@ TEST_F(MainWindowTest, GermanRelabelsWithoutReloadingTheDevice)
 
     EXPECT_EQ(ReadTextFile(GetLanguageFilePath().utf8_string()), "89");
     EXPECT_EQ(ChildLabels(tree, root),
-              Texts({"Musik (40)", "Filme (3)", "TV-Sendungen (4)", "Podcasts (4)",
-                     "Hörbücher (1)", "Bücher (2)", "Klingeltöne (3)", "Wiedergabelisten (2)",
-                     "Sprachmemos (3)", "Aufnahmen (62)", "Fotos (30)", "Kontakte (15)",
-                     "Nachrichten (5)", "Notizen (5)", "Safari (8)"}));
+              Texts({"Musik (40)", "Filme (3)", "TV-Sendungen (4)", "Podcasts (4)", "Hörbücher (1)", "Bücher (2)",
+                     "Klingeltöne (3)", "Wiedergabelisten (2)", "Sprachmemos (3)", "Aufnahmen (62)", "Fotos (30)",
+                     "Kontakte (15)", "Nachrichten (5)", "Notizen (5)", "Safari (8)"}));
     // Shelf names are the device's own.
     EXPECT_EQ(ChildLabels(tree, leftPane->GetCategoryNode(5)), (std::vector<wxString>{"Books (4)", "PDFs (2)"}));
     EXPECT_EQ(rightPane->GetNoDeviceView()->GetTitleLabel()->GetLabel(), "Erste Schritte");
     // The device summary and the lists relabel too.
     EXPECT_EQ(rightPane->GetDeviceInfoView()->GetCapacityCaption(), wxString::FromUTF8("Kapazität: "));
-    EXPECT_EQ(rightPane->GetDeviceContentView()->GetMediaList()->GetColumn(4)->GetTitle(), wxString::FromUTF8("Größe"));
+    EXPECT_EQ(rightPane->GetDeviceContentView()->GetMediaList()->GetColumn(4)->GetTitle(),
+              wxString::FromUTF8("Größe"));
 
     // Same device, same nodes, same view: nothing was loaded again.
     EXPECT_EQ(tree->GetRootItem(), root);
@@ -475,7 +472,8 @@ TEST_F(MainWindowTest, LanguageAndBackGivesTheSameWindowBack)
 
     // A sash the user has dragged stays where the user left it.
     Client* client = frame->GetClient();
-    const wxPoint grip = client->ClientToScreen(wxPoint(sash + client->GetSashSize() / 2, client->GetSize().y / 2));
+    const wxPoint grip = client->ClientToScreen(
+        wxPoint(sash + client->GetSashSize() / 2, client->GetSize().y / 2));
     wxUIActionSimulator simulator;
     simulator.MouseMove(grip);
     simulator.MouseDown();

@@ -11,7 +11,13 @@
 TEST(MessageBox, ButtonsAreLabelledInTheCurrentLanguage)
 {
     // The labels as GTK shows them (mnemonic marked with "_").
-    const struct { int code; const char* yes; const char* no; const char* cancel; const char* ok; } cases[] = {
+    const struct {
+        int code;
+        const char* yes;
+        const char* no;
+        const char* cancel;
+        const char* ok;
+    } cases[] = {
         {kLanguageGerman, "_Ja", "_Nein", "Ab_brechen", "_OK"},
         {kLanguageFrench, "_Oui", "_Non", "_Annuler", "_Accepter"},
         {kLanguageJapanese, "\xe3\x81\xaf\xe3\x81\x84 (_Y)", "\xe3\x81\x84\xe3\x81\x84\xe3\x81\x88 (_N)",
@@ -37,7 +43,7 @@ TEST(MessageBox, UpdateResultAsksThroughShowMessageBox)
     std::vector<long> styles;
     ScopedMessageBoxHandler handler([&](const wxString&, const wxString&, long style, wxWindow*) {
         styles.push_back(style);
-        return wxNO;  // no browser is opened
+        return wxNO; // no browser is opened
     });
     ShowUpdateResult(nullptr, "99.0");
     ShowUpdateResult(nullptr, "");

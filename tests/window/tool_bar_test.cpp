@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <set>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -23,14 +23,17 @@
 #include "app/base/domain_option.h"
 #include "app/base/language.h"
 #include "app/base/product_paths.h"
+#include "common/image_util.h"
+#include "device/export/export_run.h"
+#include "device/export/file_export.h"
 #include "support/gui_test.h"
 #include "support/main_window_session.h"
 #include "support/pointer_script.h"
 #include "support/temp_home.h"
+#include "window/about_dialog.h"
 #include "window/base/sk_menu_bar.h"
 #include "window/base/sk_menu_button.h"
 #include "window/base/tw_word_button.h"
-#include "device/export/file_export.h"
 #include "window/client/client.h"
 #include "window/client/content_list_ctrl.h"
 #include "window/client/content_list_model.h"
@@ -38,14 +41,11 @@
 #include "window/client/left_pane.h"
 #include "window/client/picture_icon_view.h"
 #include "window/client/right_pane.h"
-#include "window/about_dialog.h"
-#include "common/image_util.h"
 #include "window/export_command.h"
-#include "window/tw_progress_dialog.h"
-#include "device/export/export_run.h"
 #include "window/status_bar.h"
 #include "window/tool_bar.h"
 #include "window/transfer_frame.h"
+#include "window/tw_progress_dialog.h"
 
 namespace {
 
@@ -224,7 +224,7 @@ TEST_F(ToolBarTest, SearchBoxFiltersTheMusicListInAnyCase)
     const size_t songs = music->Model().ShownCount();
     wxSearchCtrl* box = toolBar->GetSearchBox();
 
-    box->SetValue("fErRy");  // typing raises a text event like this
+    box->SetValue("fErRy"); // typing raises a text event like this
     ASSERT_EQ(music->Model().ShownCount(), 1u);
     EXPECT_EQ(music->Model().ShownRow(0).texts[0], "Last Ferry");
 
@@ -464,8 +464,11 @@ protected:
             items += std::string("<dict><key>title</key><string>") + song.title +
                      "</string><key>genre</key><string>Classical</string>"
                      "<key>artist</key><string>Quartet</string><key>album</key><string>Stops</string>"
-                     "<key>path</key><string>" + song.path + "</string><key>time</key><integer>60000</integer>"
-                     "<key>size</key><integer>" + std::to_string(song.bytes) + "</integer></dict>";
+                     "<key>path</key><string>" +
+                     song.path +
+                     "</string><key>time</key><integer>60000</integer>"
+                     "<key>size</key><integer>" +
+                     std::to_string(song.bytes) + "</integer></dict>";
         }
         const std::string header = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">";
         std::filesystem::create_directories(device_ / "lists");

@@ -16,9 +16,9 @@
 #include <wx/init.h>
 #include <wx/log.h>
 
-#include "content/navigation_nodes.h"
 #include "content/media_filter.h"
 #include "content/media_rows.h"
+#include "content/navigation_nodes.h"
 #include "content/picture_rows.h"
 #include "content/public_list_view_copy.h"
 #include "content/record_rows.h"
@@ -72,57 +72,68 @@ int main(int argc, char** argv)
     std::printf("detection (reads every list of the device, once)           %8.2f ms\n\n", detectTime.count());
 
     std::vector<ContentRow> rows;
-    Bench("BuildMediaRows, music", [&] { rows = BuildMediaRows(Category::Music, slot.music); },
-          [&] { return rows.size(); });
+    Bench(
+        "BuildMediaRows, music", [&] { rows = BuildMediaRows(Category::Music, slot.music); },
+        [&] { return rows.size(); });
     const size_t songCount = rows.size();
 
     std::vector<ContentRow> fresh;
-    Bench("PublicListViewCopy::Assign (takes the rows, search texts)",
-          [&] { publicListViewCopy.Assign(ContentList::Media, TypeIconPath(Category::Music), std::move(fresh)); },
-          [] { return publicListViewCopy.Count(); }, [&] { fresh = rows; });
+    Bench(
+        "PublicListViewCopy::Assign (takes the rows, search texts)",
+        [&] { publicListViewCopy.Assign(ContentList::Media, TypeIconPath(Category::Music), std::move(fresh)); },
+        [] { return publicListViewCopy.Count(); }, [&] { fresh = rows; });
 
     std::vector<wxString> genres;
     std::vector<wxString> artists;
     std::vector<wxString> albums;
-    Bench("BuildFilterRows, genre + artist + album",
-          [&] {
-              genres = BuildFilterRows(publicListViewCopy, FilterColumn::Genre);
-              artists = BuildFilterRows(publicListViewCopy, FilterColumn::Artist);
-              albums = BuildFilterRows(publicListViewCopy, FilterColumn::Album);
-          },
-          [&] { return genres.size() + artists.size() + albums.size(); });
+    Bench(
+        "BuildFilterRows, genre + artist + album",
+        [&] {
+            genres = BuildFilterRows(publicListViewCopy, FilterColumn::Genre);
+            artists = BuildFilterRows(publicListViewCopy, FilterColumn::Artist);
+            albums = BuildFilterRows(publicListViewCopy, FilterColumn::Album);
+        },
+        [&] { return genres.size() + artists.size() + albums.size(); });
 
     std::printf("\nSearch over %zu songs:\n", songCount);
     std::vector<size_t> shown;
     for (const char* query : {"BEAT", "song 4", "s", "0:3:21", "zzzz", "artist 49", ""}) {
         const std::string label = std::string("  Search(\"") + query + "\")";
-        Bench(label.c_str(), [&] { shown = publicListViewCopy.Search(query); }, [&] { return shown.size(); });
+        Bench(
+            label.c_str(), [&] { shown = publicListViewCopy.Search(query); }, [&] { return shown.size(); });
     }
 
     std::printf("\nFilter change over %zu songs:\n", songCount);
-    Bench("  genre row 2 (rock: Rock and rock)",
-          [&] { shown = FilterMediaRows(publicListViewCopy, FilterColumn::Genre, genres, 2); },
-          [&] { return shown.size(); });
-    Bench("  album row 100",
-          [&] { shown = FilterMediaRows(publicListViewCopy, FilterColumn::Album, albums, 100); },
-          [&] { return shown.size(); });
-    Bench("  (All)", [&] { shown = FilterMediaRows(publicListViewCopy, FilterColumn::Genre, genres, 0); },
-          [&] { return shown.size(); });
+    Bench(
+        "  genre row 2 (rock: Rock and rock)",
+        [&] { shown = FilterMediaRows(publicListViewCopy, FilterColumn::Genre, genres, 2); },
+        [&] { return shown.size(); });
+    Bench(
+        "  album row 100", [&] { shown = FilterMediaRows(publicListViewCopy, FilterColumn::Album, albums, 100); },
+        [&] { return shown.size(); });
+    Bench(
+        "  (All)", [&] { shown = FilterMediaRows(publicListViewCopy, FilterColumn::Genre, genres, 0); },
+        [&] { return shown.size(); });
 
     std::printf("\nOther lists:\n");
     std::vector<PictureRow> pictures;
-    Bench("BuildPictureRows, camera roll", [&] { pictures = BuildPictureRows(slot.cameraRoll); },
-          [&] { return pictures.size(); });
+    Bench(
+        "BuildPictureRows, camera roll", [&] { pictures = BuildPictureRows(slot.cameraRoll); },
+        [&] { return pictures.size(); });
     std::vector<PictureIconViewData> icons;
-    Bench("BuildPictureIcons, camera roll", [&] { icons = BuildPictureIcons(slot.cameraRoll); },
-          [&] { return icons.size(); });
+    Bench(
+        "BuildPictureIcons, camera roll", [&] { icons = BuildPictureIcons(slot.cameraRoll); },
+        [&] { return icons.size(); });
     std::vector<ContentRow> records;
-    Bench("BuildContactRows", [&] { records = BuildContactRows(slot.sortedContacts); },
-          [&] { return records.size(); });
-    Bench("BuildConversationRows", [&] { records = BuildConversationRows(slot.messages); },
-          [&] { return records.size(); });
-    Bench("BuildPlaylistRows, all playlists", [&] { records = BuildPlaylistRows(Category::Playlists, slot.playlists); },
-          [&] { return records.size(); });
+    Bench(
+        "BuildContactRows", [&] { records = BuildContactRows(slot.sortedContacts); },
+        [&] { return records.size(); });
+    Bench(
+        "BuildConversationRows", [&] { records = BuildConversationRows(slot.messages); },
+        [&] { return records.size(); });
+    Bench(
+        "BuildPlaylistRows, all playlists",
+        [&] { records = BuildPlaylistRows(Category::Playlists, slot.playlists); }, [&] { return records.size(); });
 
     publicListViewCopy.Clear();
     return 0;

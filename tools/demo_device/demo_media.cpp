@@ -167,9 +167,8 @@ void DemoMedia::WritePodcasts(const DeviceWriter& device)
         const std::string title = "#" + std::to_string(101 + i) + " " + topics[i];
         MediaWriter::Mp3(device.LocalPath(path), 6, title, "Tech Talk Weekly", "Tech Talk Weekly", "Technology");
         plist_array_append_item(
-            items, device.MediaItem({title, "Technology", "Tech Talk Weekly", "Tech Talk Weekly",
-                                     2400000 + i * 183000},
-                                    path));
+            items, device.MediaItem(
+                       {title, "Technology", "Tech Talk Weekly", "Tech Talk Weekly", 2400000 + i * 183000}, path));
     }
     device.WriteList("podcasts", DeviceWriter::ItemList(items));
 }
@@ -225,7 +224,10 @@ void DemoMedia::WriteBooks(const DeviceWriter& device, bool pdfs)
     const EpubBook books[] = {
         {"Alice's Adventures in Wonderland", "Lewis Carroll", "en", {lorem, lorem + lorem, lorem}},
         {"The Harbour Keeper", "Mara Ellison", "en", {lorem + lorem, lorem}},
-        {"銀河鉄道の夜", "宮沢賢治", "ja", {"ではみなさんは、そういうふうに川だと云われたり、乳の流れたあとだと云われたりしていたこのぼんやりと白いものがほんとうは何かご承知ですか。"}},
+        {"銀河鉄道の夜",
+         "宮沢賢治",
+         "ja",
+         {"ではみなさんは、そういうふうに川だと云われたり、乳の流れたあとだと云われたりしていたこのぼんやりと白いものがほんとうは何かご承知ですか。"}},
         {"Pride & Prejudice", "Jane Austen", "en", {lorem, lorem}},
     };
     plist_t shelf = NewArray();
@@ -233,9 +235,8 @@ void DemoMedia::WriteBooks(const DeviceWriter& device, bool pdfs)
         const EpubBook& book = books[i];
         // The first book is kept as an unpacked package, as the device stores
         // books bought in its own store.
-        const std::string path = "/Books/Purchases/" + std::string(i == 0 ? "Alice in Wonderland" :
-                                                                          MediaName(180 + i, "")) +
-                                 ".epub";
+        const std::string path = "/Books/Purchases/" +
+                                 std::string(i == 0 ? "Alice in Wonderland" : MediaName(180 + i, "")) + ".epub";
         if (i == 0)
             MediaWriter::EpubFolder(device.LocalPath(path), book);
         else

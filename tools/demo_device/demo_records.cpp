@@ -107,22 +107,35 @@ void DemoRecords::WriteMessages(const DeviceWriter& device)
         const char* name; // null: taken from the contacts by the service
         std::vector<Line> lines;
     } conversations[] = {
-        {"+1 415 555 0102", nullptr,
-         {{"Hi!", false}, {"Hey Alice", true}, {"Are we still on for lunch tomorrow?", false},
-          {"Yes, 12:30 at the usual place", true}, {"Perfect 👍", false}, {"See you", true}}},
-        {"+86 138 5550 0105", "王伟",
-         {{"你好！明天的会议改到下午三点。", false}, {"好的，没问题。", true}, {longText.c_str(), false},
+        {"+1 415 555 0102",
+         nullptr,
+         {{"Hi!", false},
+          {"Hey Alice", true},
+          {"Are we still on for lunch tomorrow?", false},
+          {"Yes, 12:30 at the usual place", true},
+          {"Perfect 👍", false},
+          {"See you", true}}},
+        {"+86 138 5550 0105",
+         "王伟",
+         {{"你好！明天的会议改到下午三点。", false},
+          {"好的，没问题。", true},
+          {longText.c_str(), false},
           {"哈哈，下次一定去！", true}}},
-        {"+1 415 555 0101", "benjamin Ortiz",
+        {"+1 415 555 0101",
+         "benjamin Ortiz",
          {{"Shopping list:\n- milk\n- eggs\n- bread\n- coffee (the good one)", false},
           {"Got it.\nAnything else?", true},
           {"No\nthanks", false}}},
-        {"+1 650 555 0177", nullptr,
+        {"+1 650 555 0177",
+         nullptr,
          {{"Your verification code is 482913. It expires in 10 minutes.", false},
           {"Your verification code is 771204. It expires in 10 minutes.", false}}},
-        {"+353 85 555 0113", "Olivia O'Brien",
+        {"+353 85 555 0113",
+         "Olivia O'Brien",
          {{"Look what the form let me type: <script>alert('hi')</script>", false},
-          {"Ha, hope they escape that. Also a < b && c > d", true}, {"", false}, {"😀", true}}},
+          {"Ha, hope they escape that. Also a < b && c > d", true},
+          {"", false},
+          {"😀", true}}},
     };
     plist_t list = plist_new_array();
     int minute = 0;
@@ -154,7 +167,8 @@ void DemoRecords::WriteNotes(const DeviceWriter& device, int count)
              "text/plain"),
         Note("Ideas", "An app that reminds you to water the plants when it has not rained.", "text/plain"),
         Note("日本旅行", "東京 → 京都 → 大阪。新幹線の切符を忘れないこと。", "text/plain"),
-        Note("Formatted", "<b>Bold</b>, <i>italic</i> and a <a href=\"https://example.com\">link</a>.", "text/html"),
+        Note("Formatted", "<b>Bold</b>, <i>italic</i> and a <a href=\"https://example.com\">link</a>.",
+             "text/html"),
     };
     for (int i = 0; i < 5; ++i) {
         if (i < count)

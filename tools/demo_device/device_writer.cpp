@@ -39,8 +39,8 @@ bool DeviceWriter::LinkFile(const std::string& existingDevicePath, const std::st
     if (link(LocalPath(existingDevicePath).c_str(), target.c_str()) == 0)
         return true;
     std::error_code error;
-    const bool copied =
-        fs::copy_file(LocalPath(existingDevicePath), target, fs::copy_options::overwrite_existing, error);
+    const bool copied = fs::copy_file(LocalPath(existingDevicePath), target, fs::copy_options::overwrite_existing,
+                                      error);
     failed_ = failed_ || !copied;
     return copied;
 }

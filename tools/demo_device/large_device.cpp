@@ -11,15 +11,18 @@
 
 namespace {
 
-const char* const kGenres[] = {"Rock", "rock", "Pop", "Jazz", "Classical", "Electronic", "J-Pop", "Hip-Hop",
-                               "Folk", "Blues", "Country", "Soul", "Reggae", "Metal", "Punk", "Ambient",
-                               "Latin", "R&B", "Soundtrack", "Gospel", "Disco", "House", "Techno", "Funk", "Opera"};
-const char* const kFirstNames[] = {"Anna", "Ben", "Chloé", "David", "Emma", "Felix", "Grace", "Hugo", "Ida", "Jonas",
-                                   "Kira", "Liam", "Mia", "Noah", "Olga", "Paul", "Quinn", "Rosa", "Sven", "Tara",
-                                   "美咲", "翔", "Дарья", "Иван", "Νίκος", "王芳", "李娜", "Zoë", "anna", "ben"};
-const char* const kLastNames[] = {"Adams", "Berg", "Costa", "Dubois", "Eriksen", "Fischer", "García", "Hall",
-                                  "Ito", "Jensen", "Kowalski", "Larsen", "Moreau", "Novak", "Olsen", "Petrov",
-                                  "Quint", "Rossi", "Schmidt", "Tanaka", "Ueda", "Varga", "Weber", "Xu", "Young"};
+const char* const kGenres[] = {"Rock",    "rock",    "Pop",   "Jazz",    "Classical",  "Electronic", "J-Pop",
+                               "Hip-Hop", "Folk",    "Blues", "Country", "Soul",       "Reggae",     "Metal",
+                               "Punk",    "Ambient", "Latin", "R&B",     "Soundtrack", "Gospel",     "Disco",
+                               "House",   "Techno",  "Funk",  "Opera"};
+const char* const kFirstNames[] = {"Anna",  "Ben",   "Chloé", "David", "Emma", "Felix", "Grace", "Hugo",
+                                   "Ida",   "Jonas", "Kira",  "Liam",  "Mia",  "Noah",  "Olga",  "Paul",
+                                   "Quinn", "Rosa",  "Sven",  "Tara",  "美咲", "翔",    "Дарья", "Иван",
+                                   "Νίκος", "王芳",  "李娜",  "Zoë",   "anna", "ben"};
+const char* const kLastNames[] = {"Adams", "Berg",   "Costa",  "Dubois",   "Eriksen", "Fischer", "García",
+                                  "Hall",  "Ito",    "Jensen", "Kowalski", "Larsen",  "Moreau",  "Novak",
+                                  "Olsen", "Petrov", "Quint",  "Rossi",    "Schmidt", "Tanaka",  "Ueda",
+                                  "Varga", "Weber",  "Xu",     "Young"};
 constexpr int kSongTemplates = 8;
 constexpr int kPictureTemplates = 20;
 
@@ -98,7 +101,8 @@ void WriteContacts(const DeviceWriter& device)
         plist_t properties = plist_new_array();
         plist_array_append_item(properties, DemoRecords::Property("Phone", Numbered("+1 555 %07d", i)));
         if (i % 3 != 0)
-            plist_array_append_item(properties, DemoRecords::Property("Email", Numbered("person%d@example.com", i)));
+            plist_array_append_item(properties,
+                                    DemoRecords::Property("Email", Numbered("person%d@example.com", i)));
         if (i % 3 == 2)
             plist_array_append_item(properties, DemoRecords::Property("Address", Numbered("%d Long Street", i)));
         plist_dict_set_item(contact, "properties", properties);
@@ -137,8 +141,8 @@ void WriteNotesAndBookmarks(const DeviceWriter& device)
 {
     plist_t notes = plist_new_array();
     for (int i = 0; i < LargeDevice::kNotes; ++i)
-        plist_array_append_item(notes, DemoRecords::Note(Numbered("Note %d", i), Numbered("Content of note %d", i),
-                                                         "text/plain"));
+        plist_array_append_item(
+            notes, DemoRecords::Note(Numbered("Note %d", i), Numbered("Content of note %d", i), "text/plain"));
     device.WriteRecords("notes", notes);
     plist_t top = plist_new_array();
     for (int f = 0; f < LargeDevice::kBookmarkFolders; ++f) {
@@ -158,8 +162,9 @@ void WriteNotesAndBookmarks(const DeviceWriter& device)
 bool LargeDevice::Write(const std::string& folder)
 {
     DeviceWriter device(folder, true);
-    device.WriteInfo(DeviceWriter::InfoDict({"Large Test iPhone", "iPhone", "17.4.1", "F2LDEMO09999", 511705088000ull,
-                                             180000000000ull, 90000000000ull, 120000000000ull, 60000000000ull}));
+    device.WriteInfo(
+        DeviceWriter::InfoDict({"Large Test iPhone", "iPhone", "17.4.1", "F2LDEMO09999", 511705088000ull,
+                                180000000000ull, 90000000000ull, 120000000000ull, 60000000000ull}));
 
     plist_t songs = WriteSongs(device);
     WritePlaylists(device, songs);

@@ -43,11 +43,20 @@ std::string XmlEscaped(const std::string& text)
     std::string out;
     for (char c : text) {
         switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        default: out += c;
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
+        default:
+            out += c;
         }
     }
     return out;
@@ -80,7 +89,8 @@ bool MediaWriter::Mp3(const std::string& path, double seconds, const std::string
 {
     const std::string frames = Id3TextFrame("TIT2", title) + Id3TextFrame("TPE1", artist) +
                                Id3TextFrame("TALB", album) + Id3TextFrame("TCON", genre);
-    std::string file = std::string("ID3\x04\x00\x00", 6) + SyncSafe(static_cast<std::uint32_t>(frames.size())) + frames;
+    std::string file = std::string("ID3\x04\x00\x00", 6) + SyncSafe(static_cast<std::uint32_t>(frames.size())) +
+                       frames;
     // 128 kbit/s, 44.1 kHz, joint stereo: 417 or 418 bytes per 1152 samples.
     // All-zero side information decodes as silence.
     const long frameCount = static_cast<long>(seconds * 44100.0 / 1152.0);
@@ -165,33 +175,48 @@ bool MediaWriter::EpubFolder(const std::string& folder, const EpubBook& book)
     std::string navItems;
     for (size_t i = 0; i < book.chapters.size(); ++i) {
         const std::string id = "chapter" + std::to_string(i + 1);
-        manifest += "    <item id=\"" + id + "\" href=\"" + id + ".xhtml\" media-type=\"application/xhtml+xml\"/>\n";
+        manifest += "    <item id=\"" + id + "\" href=\"" + id +
+                    ".xhtml\" media-type=\"application/xhtml+xml\"/>\n";
         spine += "    <itemref idref=\"" + id + "\"/>\n";
         navItems += "      <li><a href=\"" + id + ".xhtml\">Chapter " + std::to_string(i + 1) + "</a></li>\n";
         ok = ok && WriteFile(folder + "/OEBPS/" + id + ".xhtml",
                              "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                             "<html xmlns=\"http://www.w3.org/1999/xhtml\" xml:lang=\"" + book.language + "\">\n"
-                             "<head><title>Chapter " + std::to_string(i + 1) + "</title></head>\n"
-                             "<body><h1>Chapter " + std::to_string(i + 1) + "</h1>\n<p>" +
-                                 XmlEscaped(book.chapters[i]) + "</p></body>\n</html>\n");
+                             "<html xmlns=\"http://www.w3.org/1999/xhtml\" xml:lang=\"" +
+                                 book.language +
+                                 "\">\n"
+                                 "<head><title>Chapter " +
+                                 std::to_string(i + 1) +
+                                 "</title></head>\n"
+                                 "<body><h1>Chapter " +
+                                 std::to_string(i + 1) + "</h1>\n<p>" + XmlEscaped(book.chapters[i]) +
+                                 "</p></body>\n</html>\n");
     }
-    ok = ok && WriteFile(folder + "/OEBPS/nav.xhtml",
-                         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                         "<html xmlns=\"http://www.w3.org/1999/xhtml\" xmlns:epub=\"http://www.idpf.org/2007/ops\">\n"
-                         "<head><title>Contents</title></head>\n<body>\n  <nav epub:type=\"toc\">\n    <ol>\n" +
-                             navItems + "    </ol>\n  </nav>\n</body>\n</html>\n");
-    ok = ok && WriteFile(folder + "/OEBPS/content.opf",
-                         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                         "<package xmlns=\"http://www.idpf.org/2007/opf\" version=\"3.0\" unique-identifier=\"id\">\n"
-                         "  <metadata xmlns:dc=\"http://purl.org/dc/elements/1.1/\">\n"
-                         "    <dc:identifier id=\"id\">urn:corvane:demo:" +
-                             XmlEscaped(book.title) + "</dc:identifier>\n"
-                         "    <dc:title>" + XmlEscaped(book.title) + "</dc:title>\n"
-                         "    <dc:creator>" + XmlEscaped(book.author) + "</dc:creator>\n"
-                         "    <dc:language>" + book.language + "</dc:language>\n"
-                         "    <meta property=\"dcterms:modified\">2024-01-01T00:00:00Z</meta>\n"
-                         "  </metadata>\n  <manifest>\n" + manifest + "  </manifest>\n  <spine>\n" + spine +
-                             "  </spine>\n</package>\n");
+    ok = ok &&
+         WriteFile(folder + "/OEBPS/nav.xhtml",
+                   "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                   "<html xmlns=\"http://www.w3.org/1999/xhtml\" xmlns:epub=\"http://www.idpf.org/2007/ops\">\n"
+                   "<head><title>Contents</title></head>\n<body>\n  <nav epub:type=\"toc\">\n    <ol>\n" +
+                       navItems + "    </ol>\n  </nav>\n</body>\n</html>\n");
+    ok = ok &&
+         WriteFile(folder + "/OEBPS/content.opf",
+                   "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                   "<package xmlns=\"http://www.idpf.org/2007/opf\" version=\"3.0\" unique-identifier=\"id\">\n"
+                   "  <metadata xmlns:dc=\"http://purl.org/dc/elements/1.1/\">\n"
+                   "    <dc:identifier id=\"id\">urn:corvane:demo:" +
+                       XmlEscaped(book.title) +
+                       "</dc:identifier>\n"
+                       "    <dc:title>" +
+                       XmlEscaped(book.title) +
+                       "</dc:title>\n"
+                       "    <dc:creator>" +
+                       XmlEscaped(book.author) +
+                       "</dc:creator>\n"
+                       "    <dc:language>" +
+                       book.language +
+                       "</dc:language>\n"
+                       "    <meta property=\"dcterms:modified\">2024-01-01T00:00:00Z</meta>\n"
+                       "  </metadata>\n  <manifest>\n" +
+                       manifest + "  </manifest>\n  <spine>\n" + spine + "  </spine>\n</package>\n");
     return ok;
 }
 

@@ -11,7 +11,7 @@
 struct EpubBook {
     std::string title;
     std::string author;
-    std::string language; // "en", "ja"...
+    std::string language;              // "en", "ja"...
     std::vector<std::string> chapters; // plain text, one chapter each
 };
 

@@ -107,4 +107,3 @@ wxImage CaptureScreenRect(const wxRect& rect)
     g_object_unref(pixbuf);
     return image;
 }
-

@@ -40,9 +40,9 @@
 #include "app/base/product_paths.h"
 #include "content/picture_rows.h"
 #include "device/device_table.h"
+#include "device/sync_objects.h"
 #include "device/thumbnails/picture_loader_thread.h"
 #include "device/thumbnails/picture_thumbnail.h"
-#include "device/sync_objects.h"
 #include "gui_probe/gui_probe.h"
 #include "window/client/client.h"
 #include "window/client/device_content_view.h"
@@ -200,21 +200,20 @@ public:
         RunUntil([cameraRoll] { return ScreenFilled(cameraRoll); }, kLongWaitMs);
         const double firstScreen = SecondsSince(start);
         Report("first screen (items %ld to %ld) filled %.3f s after Camera Roll was selected (goal 1.5 s)\n",
-                    cameraRoll->FirstVisibleItem(), LastVisibleItem(cameraRoll), firstScreen);
+               cameraRoll->FirstVisibleItem(), LastVisibleItem(cameraRoll), firstScreen);
 
         const long middle = cameraRoll->GetItemCount() / 2;
         cameraRoll->EnsureVisible(middle);
         start = Clock::now();
         RunUntil([cameraRoll] { return ScreenFilled(cameraRoll); }, kLongWaitMs);
         Report("screen at item %ld filled %.3f s after the jump\n", cameraRoll->FirstVisibleItem(),
-                    SecondsSince(start));
+               SecondsSince(start));
         cameraRoll->EnsureVisible(0);
 
         RunUntil([] { return RunningPictureLoaders() == 0; }, kLongWaitMs);
         const double bothSeconds = SecondsSince(loadStart);
         const size_t both = cameraRoll->LoadOrder().LoadedCount() + photos->LoadOrder().LoadedCount();
-        Report("both loaders: %zu thumbnails in %.1f s, %.0f per second\n", both, bothSeconds,
-                    both / bothSeconds);
+        Report("both loaders: %zu thumbnails in %.1f s, %.0f per second\n", both, bothSeconds, both / bothSeconds);
 
         // 2. Idle once everything is loaded.
         const double cpuBefore = ProcessorSeconds();
@@ -242,9 +241,9 @@ public:
         std::error_code ignored;
         fs::remove_all(work, ignored);
         Report("camera-roll loader alone: %.0f thumbnails per second\n"
-                    "plain loop (copy, decode, scale): %.0f per second\n"
-                    "ratio %.2fx of the plain loop (goal 0.8x)\n",
-                    loader, plain, loader / plain);
+               "plain loop (copy, decode, scale): %.0f per second\n"
+               "ratio %.2fx of the plain loop (goal 0.8x)\n",
+               loader, plain, loader / plain);
 
         frame_->Destroy();
         WaitFor([] { return RunningPictureLoaders() == 0; });

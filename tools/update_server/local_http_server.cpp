@@ -17,13 +17,20 @@ constexpr size_t kMaxRequestBytes = 16 * 1024;
 const char* ReasonPhrase(int status)
 {
     switch (status) {
-    case 200: return "OK";
-    case 301: return "Moved Permanently";
-    case 302: return "Found";
-    case 400: return "Bad Request";
-    case 404: return "Not Found";
-    case 500: return "Internal Server Error";
-    default: return "Status";
+    case 200:
+        return "OK";
+    case 301:
+        return "Moved Permanently";
+    case 302:
+        return "Found";
+    case 400:
+        return "Bad Request";
+    case 404:
+        return "Not Found";
+    case 500:
+        return "Internal Server Error";
+    default:
+        return "Status";
     }
 }
 
@@ -68,8 +75,8 @@ std::string RequestPath(const std::string& request)
     if (firstBlank == std::string::npos)
         return std::string();
     const size_t secondBlank = line.find(' ', firstBlank + 1);
-    std::string target = line.substr(firstBlank + 1, secondBlank == std::string::npos ? std::string::npos
-                                                                                      : secondBlank - firstBlank - 1);
+    std::string target = line.substr(
+        firstBlank + 1, secondBlank == std::string::npos ? std::string::npos : secondBlank - firstBlank - 1);
     const size_t query = target.find('?');
     if (query != std::string::npos)
         target.resize(query);
@@ -170,7 +177,8 @@ void LocalHttpServer::Answer(int connection)
     else
         response = handler_(path);
 
-    std::string head = "HTTP/1.1 " + std::to_string(response.status) + " " + ReasonPhrase(response.status) + "\r\n";
+    std::string head = "HTTP/1.1 " + std::to_string(response.status) + " " + ReasonPhrase(response.status) +
+                       "\r\n";
     if (response.sendLength)
         head += "Content-Length: " + std::to_string(response.body.size()) + "\r\n";
     for (const auto& header : response.headers)

@@ -16,15 +16,15 @@ public:
     struct Response {
         int status = 200;
         std::string body;
-        std::vector<std::pair<std::string, std::string>> headers;  // besides Content-Length
-        bool sendLength = true;  // without it the body simply runs until the connection closes
+        std::vector<std::pair<std::string, std::string>> headers; // besides Content-Length
+        bool sendLength = true; // without it the body simply runs until the connection closes
     };
     using Handler = std::function<Response(const std::string& path)>;
 
     enum class Mode {
-        kAnswer,       // answers every request through the handler
-        kNeverAnswer,  // accepts connections and keeps them open without a word
-        kRefuse,       // holds the port without listening, so connections are refused
+        kAnswer,      // answers every request through the handler
+        kNeverAnswer, // accepts connections and keeps them open without a word
+        kRefuse,      // holds the port without listening, so connections are refused
     };
 
     // Binds 127.0.0.1:port (0 picks a free port). Check IsBound() afterwards.
@@ -54,6 +54,6 @@ private:
     int wakePipe_[2] = {-1, -1};
     unsigned short port_ = 0;
     std::string error_;
-    std::vector<int> heldConnections_;  // kNeverAnswer; only the serving thread touches it until the join
+    std::vector<int> heldConnections_; // kNeverAnswer; only the serving thread touches it until the join
     std::thread thread_;
 };

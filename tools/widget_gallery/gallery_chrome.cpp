@@ -31,7 +31,7 @@ public:
     struct Shot {
         SkMenuButton* title;
         wxString path;
-        std::function<void()> next;  // what to do after the shot (null: close the menu)
+        std::function<void()> next; // what to do after the shot (null: close the menu)
     };
 
     explicit MenuShots(wxWindow* window, std::vector<Shot> shots) : window_(window), shots_(std::move(shots)) {}
@@ -45,7 +45,7 @@ public:
             return;
         Shot& shot = shots_[next_];
         GtkWidget* menu = shot.title->GetMenu()->m_menu;
-        if (!gtk_widget_get_mapped(menu) || ++ticksShown_ < 5)  // a few ticks to draw
+        if (!gtk_widget_get_mapped(menu) || ++ticksShown_ < 5) // a few ticks to draw
             return;
         ticksShown_ = 0;
         ++next_;
@@ -79,10 +79,11 @@ int ShowChromeWindow(const wxString& folder)
     SkMenuButton* file = bar->FindButton(ChromeDemoWindow::kFileId);
     SkMenuButton* edit = bar->FindButton(ChromeDemoWindow::kEditId);
     wxUIActionSimulator pointer;
-    MenuShots shots(window, {
-                                {file, folder + "/chrome_menu_file.png", [&] { pointer.MouseMove(ScreenCentre(edit)); }},
-                                {edit, folder + "/chrome_menu_edit.png", nullptr},
-                            });
+    MenuShots shots(window,
+                    {
+                        {file, folder + "/chrome_menu_file.png", [&] { pointer.MouseMove(ScreenCentre(edit)); }},
+                        {edit, folder + "/chrome_menu_edit.png", nullptr},
+                    });
     shots.Start(20);
     pointer.MouseMove(ScreenCentre(file));
     pointer.MouseClick();

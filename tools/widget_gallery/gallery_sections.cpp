@@ -30,7 +30,6 @@ namespace {
 
 const wxString kStates[] = {"normal", "hover", "pressed", "disabled"};
 
-
 SKButton* ThemeButton(const wxBitmap* background, const wxString& stem, wxWindow* parent, const wxPoint& at,
                       const wxString& hover = "_hover.png")
 {
@@ -62,8 +61,9 @@ std::function<void()> BuildTitleBars(wxWindow* root)
         const wxBitmap* background = KeepBitmap(GetThemeBitmap("image/title/title_bg.png"));
         auto* icon = new TwStaticBitmap(bar, wxID_ANY, GetThemeBitmap("image/title/icon.png"), wxPoint(5, 2));
         icon->SetBackgroundBitmap(&bar->GetTiledBackground());
-        auto* title = new TwStaticText(bar, wxID_ANY, wxString::FromUTF8("Corvane Handover Free  \u2014  buttons ") + kStates[row],
-                                       wxPoint(26, 2));
+        auto* title = new TwStaticText(
+            bar, wxID_ANY, wxString::FromUTF8("Corvane Handover Free  \u2014  buttons ") + kStates[row],
+            wxPoint(26, 2));
         title->SetFont(wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT).Bold());
         title->SetSize(title->GetBestSize());
         title->SetForegroundColour(FindFaceColour("/face/titlebar/titletext-colour"));
@@ -126,8 +126,10 @@ std::function<void()> BuildToolBars(wxWindow* root)
 
         auto* search = new wxSearchCtrl(bar, wxID_ANY, "Search", wxDefaultPosition, wxSize(160, -1));
         search->Move(width - 10 - 160, (42 - search->GetSize().y) / 2);
-        SKButton* filter = ThemeButton(background, "image/tool/filter_view", bar, wxPoint(width - 10 - 160 - 60 - 30, 8));
-        SKButton* list = ThemeButton(background, "image/tool/list_view", bar, wxPoint(filter->GetPosition().x - 30, 8));
+        SKButton* filter = ThemeButton(background, "image/tool/filter_view", bar,
+                                       wxPoint(width - 10 - 160 - 60 - 30, 8));
+        SKButton* list = ThemeButton(background, "image/tool/list_view", bar,
+                                     wxPoint(filter->GetPosition().x - 30, 8));
         states.push_back({list, row});
         states.push_back({filter, row});
     }

@@ -11,8 +11,8 @@
 class wxWindow;
 
 struct GallerySection {
-    wxString name;  // file name of the screenshot, without ".png"
-    wxSize size;    // client size of the section's frame
+    wxString name; // file name of the screenshot, without ".png"
+    wxSize size;   // client size of the section's frame
     // Builds the windows on `root`. The function it returns runs once the
     // frame is on screen and puts the widgets into the states to show.
     std::function<std::function<void()>(wxWindow* root)> build;

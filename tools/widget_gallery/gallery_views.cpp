@@ -29,8 +29,10 @@ std::function<void()> BuildDeviceSummary(wxWindow* root)
     const wxSize size = root->GetClientSize();
     auto* view = new BandPanel(root, "image/client/client_bg.png", wxPoint(0, 0), size);
     new wxStaticBitmap(view, wxID_ANY, GetThemeBitmap("image/client/device-info/iphone.png"), wxPoint(60, 24));
-    const char* facts[][2] = {{"Type:", "iPhone 6 (A1586)"}, {"Capacity:", "59.59 GB"},
-                              {"Version:", "iOS 9.1"}, {"Serial Number:", "F2LQ8XXXG5MN"}};
+    const char* facts[][2] = {{"Type:", "iPhone 6 (A1586)"},
+                              {"Capacity:", "59.59 GB"},
+                              {"Version:", "iOS 9.1"},
+                              {"Serial Number:", "F2LQ8XXXG5MN"}};
     int y = 70;
     for (const auto& fact : facts) {
         auto* name = new wxStaticText(view, wxID_ANY, fact[0], wxPoint(280, y), wxSize(115, -1));
@@ -48,8 +50,11 @@ std::function<void()> BuildDeviceSummary(wxWindow* root)
             LoadThemeBitmap(wxString("image/client/device-info/percentage_") + kinds[i] + ".png"), fractions[i]));
     new wxStaticText(view, wxID_ANY, "59.59 GB", wxPoint(532, 274));
 
-    const char* captions[][2] = {{"Audio", "14.90 GB"}, {"Video", "7.45 GB"}, {"Photos", "5.96 GB"},
-                                 {"Others", "2.98 GB"}, {"Free", "28.30 GB"}};
+    const char* captions[][2] = {{"Audio", "14.90 GB"},
+                                 {"Video", "7.45 GB"},
+                                 {"Photos", "5.96 GB"},
+                                 {"Others", "2.98 GB"},
+                                 {"Free", "28.30 GB"}};
     for (int i = 0; i < 5; ++i) {
         const int x = 60 + i * 100;
         new wxStaticBitmap(view, wxID_ANY,
@@ -68,12 +73,13 @@ std::function<void()> BuildPictures(wxWindow* root)
 {
     const wxSize size = root->GetClientSize();
     auto* view = new BandPanel(root, "image/client/client_bg.png", wxPoint(0, 0), size);
-    const char* icons[] = {"ipad", "iphone", "ipod", "unknow", "music", "movie", "tv_show",
-                           "podcast", "audiobook", "book", "ringtone", "playlist", "voice_memo",
-                           "camera_roll", "photo", "contacts", "messages", "notes", "safari"};
+    const char* icons[] = {"ipad",    "iphone",    "ipod",     "unknow",   "music",    "movie",      "tv_show",
+                           "podcast", "audiobook", "book",     "ringtone", "playlist", "voice_memo", "camera_roll",
+                           "photo",   "contacts",  "messages", "notes",    "safari"};
     for (int i = 0; i < 19; ++i) {
         const wxPoint at(12 + (i / 10) * 120, 12 + (i % 10) * 24);
-        new wxStaticBitmap(view, wxID_ANY, GetThemeBitmap(wxString("image/client/navigation/") + icons[i] + ".png"), at);
+        new wxStaticBitmap(view, wxID_ANY,
+                           GetThemeBitmap(wxString("image/client/navigation/") + icons[i] + ".png"), at);
         new wxStaticText(view, wxID_ANY, icons[i], at + wxPoint(22, 0));
     }
     int x = 260;
@@ -109,7 +115,8 @@ std::function<void()> BuildAbout(wxWindow* root)
         auto* button = new TwBitmapButton(dialog, id, wxPoint(x, 2), normal.GetSize());
         button->SetFaces(new wxBitmap(normal), LoadThemeBitmap("image/title/" + name + "_hover.png"),
                          LoadThemeBitmap("image/title/" + name + "_pressed.png"));
-        const std::unique_ptr<wxBitmap> piece(CopyBitmapRect(*background, x, 2, normal.GetWidth(), normal.GetHeight()));
+        const std::unique_ptr<wxBitmap> piece(
+            CopyBitmapRect(*background, x, 2, normal.GetWidth(), normal.GetHeight()));
         button->SetBackgroundBitmap(*piece);
         return button;
     };
@@ -117,18 +124,18 @@ std::function<void()> BuildAbout(wxWindow* root)
     TwBitmapButton* close = titleButton("close", closeX, 2);
     TwBitmapButton* minimise = titleButton("minimize", closeX - 28 - 1, 3);
 
-    const wxImage icon = GetThemeBitmap("application/application.png").ConvertToImage().Scale(80, 80, wxIMAGE_QUALITY_HIGH);
+    const wxImage icon =
+        GetThemeBitmap("application/application.png").ConvertToImage().Scale(80, 80, wxIMAGE_QUALITY_HIGH);
     auto* picture = new TwStaticBitmap(dialog, wxID_ANY, wxBitmap(icon), wxPoint((width - 80) / 2, 36));
     picture->SetBackgroundBitmap(background);
 
-    auto centred = [&](wxWindow* control, int y) {
-        control->Move((width - control->GetSize().x) / 2, y);
-    };
+    auto centred = [&](wxWindow* control, int y) { control->Move((width - control->GetSize().x) / 2, y); };
     auto* version = new TwStaticText(dialog, wxID_ANY, "Corvane Handover Free 1.0.15", wxPoint(0, 0));
     version->SetForegroundColour(*wxBLACK);
     version->SetBackgroundBitmap(background);
     centred(version, 120);
-    auto* notice = new TwStaticText(dialog, wxID_ANY, wxString::FromUTF8("Copyright \u00a9 2015 Corvane. All rights reserved."),
+    auto* notice = new TwStaticText(dialog, wxID_ANY,
+                                    wxString::FromUTF8("Copyright \u00a9 2015 Corvane. All rights reserved."),
                                     wxPoint(0, 0));
     notice->SetForegroundColour(*wxBLACK);
     notice->SetBackgroundBitmap(background);
@@ -219,13 +226,14 @@ std::function<void()> BuildGettingStarted(wxWindow* root)
     title->SetFont(wxFont(wxFontInfo(30).Family(wxFONTFAMILY_ROMAN).Bold()));
     sizer->Add(title, 0, wxEXPAND | wxLEFT, 40);
     sizer->AddSpacer(20);
-    sizer->Add(new wxStaticBitmap(view, wxID_ANY, GetThemeBitmap("image/client/getting-started/not_connect.png")), 0,
-               wxLEFT, 40);
+    sizer->Add(new wxStaticBitmap(view, wxID_ANY, GetThemeBitmap("image/client/getting-started/not_connect.png")),
+               0, wxLEFT, 40);
     sizer->AddSpacer(20);
-    auto* help = new wxStaticText(view, wxID_ANY,
-                                  "No device detected! Please try to fix it as below:\n\n 1. Please install iTunes!\n"
-                                  " 2. Please make sure the device is connected to your computer!\n"
-                                  " 3. Please restart the program to try again!\n");
+    auto* help = new wxStaticText(
+        view, wxID_ANY,
+        "No device detected! Please try to fix it as below:\n\n 1. Please install iTunes!\n"
+        " 2. Please make sure the device is connected to your computer!\n"
+        " 3. Please restart the program to try again!\n");
     help->SetFont(wxFont(wxFontInfo(12).Family(wxFONTFAMILY_ROMAN)));
     sizer->Add(help, 0, wxEXPAND | wxLEFT, 40);
     sizer->AddStretchSpacer(1);

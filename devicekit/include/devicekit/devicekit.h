@@ -16,19 +16,15 @@
  * entries.
  */
 
-#include <stdint.h>
 #include <plist/plist.h>
+#include <stdint.h>
 
 #ifdef __cplusplus
 extern "C" {
 #endif
 
 /* Initialize results. Any other value means the device could not be used. */
-enum {
-    POD_INIT_READY = 0,
-    POD_INIT_NO_DEVICE = 3,
-    POD_INIT_LOCKED = 4
-};
+enum { POD_INIT_READY = 0, POD_INIT_NO_DEVICE = 3, POD_INIT_LOCKED = 4 };
 
 /* Copy results. */
 enum {
@@ -101,7 +97,7 @@ void FreePodDeviceService(PodDeviceService* service);
 
 /* Content-service records. Texts may be null (shown as empty). */
 typedef struct HandoverProperty {
-    const char* label;  /* shown as the property's type */
+    const char* label; /* shown as the property's type */
     const char* value;
     struct HandoverProperty* next;
 } HandoverProperty;

@@ -40,7 +40,7 @@ enum RegistrySlot {
     kNoteListSlot,
     kBookmarkListSlot,
     kStatusBarSlot,
-    kUnusedSlot,  // the 28th slot; nothing is ever put there
+    kUnusedSlot, // the 28th slot; nothing is ever put there
     kRegistrySlotCount
 };
 

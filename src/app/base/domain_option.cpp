@@ -5,8 +5,7 @@
 
 DomainOption::DomainOption() = default;
 
-DomainOption::DomainOption(const wxString& path)
-    : path_(path)
+DomainOption::DomainOption(const wxString& path) : path_(path)
 {
     Load();
 }

@@ -17,7 +17,7 @@ public:
 
     wxString GetHelpUrl() const { return values_[0]; }
     wxString GetSupportUrl() const { return values_[2]; }
-    wxString GetUpdateUrl() const { return values_[4]; }     // with "-update.xml" appended
+    wxString GetUpdateUrl() const { return values_[4]; } // with "-update.xml" appended
     wxString GetDownloadUrl() const { return values_[5]; }
     wxString GetFacebookUrl() const { return values_[6]; }
     wxString GetTwitterUrl() const { return values_[7]; }

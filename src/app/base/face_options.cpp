@@ -31,7 +31,7 @@ void StartElement(void* userData, const XML_Char* name, const XML_Char** attribu
     stack->paths.push_back(parent + "/" + name);
 
     if (attributes == nullptr || attributes[0] == nullptr)
-        return;  // elements without attributes have no entry
+        return; // elements without attributes have no entry
 
     FaceOption option;
     for (int i = 0; attributes[i] != nullptr && attributes[i + 1] != nullptr; i += 2) {
@@ -77,8 +77,7 @@ int LoadFaceOptions(const wxString& path)
     while (!file.Eof()) {
         const size_t count = file.Read(buffer.data(), buffer.size());
         if (XML_Parse(parser.get(), buffer.data(), static_cast<int>(count), XML_FALSE) == XML_STATUS_ERROR) {
-            std::fprintf(stderr, "%s at line %lu ->%s\n",
-                         XML_ErrorString(XML_GetErrorCode(parser.get())),
+            std::fprintf(stderr, "%s at line %lu ->%s\n", XML_ErrorString(XML_GetErrorCode(parser.get())),
                          static_cast<unsigned long>(XML_GetCurrentLineNumber(parser.get())),
                          path.utf8_str().data());
             std::fflush(stderr);
@@ -106,8 +105,7 @@ bool HasFaceOption(const wxString& key)
 wxColour FindFaceColour(const wxString& key)
 {
     const FaceOption option = FindFaceOption(key);
-    return wxColour(static_cast<unsigned char>(option.x % 256),
-                    static_cast<unsigned char>(option.y % 256),
+    return wxColour(static_cast<unsigned char>(option.x % 256), static_cast<unsigned char>(option.y % 256),
                     static_cast<unsigned char>(option.width % 256), 255);
 }
 

@@ -19,7 +19,10 @@ const LanguageEntry kLanguages[] = {
     {kLanguageChineseTraditional, "\xe4\xb8\xad\xe6\x96\x87\xe7\xb9\x81\xe4\xbd\x93", "zh_TW"},
     {kLanguageGerman, "Deutsch", "de"},
     {kLanguageEnglish, "English", "en"},
-    {kLanguageFrench, "Fran\xc3\xa7" "ais", "fr"},
+    {kLanguageFrench,
+     "Fran\xc3\xa7"
+     "ais",
+     "fr"},
     {kLanguageItalian, "Italiano", "it"},
     {kLanguageJapanese, "\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e", "ja"},
 };
@@ -59,14 +62,22 @@ bool IsOfferedLanguage(int code)
 int ToToolkitLanguage(int code)
 {
     switch (code) {
-    case kLanguageChineseSimplified: return wxLANGUAGE_CHINESE_SIMPLIFIED;
-    case kLanguageChineseTraditional: return wxLANGUAGE_CHINESE_TRADITIONAL;
-    case kLanguageGerman: return wxLANGUAGE_GERMAN;
-    case kLanguageEnglish: return wxLANGUAGE_ENGLISH;
-    case kLanguageFrench: return wxLANGUAGE_FRENCH;
-    case kLanguageItalian: return wxLANGUAGE_ITALIAN;
-    case kLanguageJapanese: return wxLANGUAGE_JAPANESE;
-    default: return wxLANGUAGE_DEFAULT;
+    case kLanguageChineseSimplified:
+        return wxLANGUAGE_CHINESE_SIMPLIFIED;
+    case kLanguageChineseTraditional:
+        return wxLANGUAGE_CHINESE_TRADITIONAL;
+    case kLanguageGerman:
+        return wxLANGUAGE_GERMAN;
+    case kLanguageEnglish:
+        return wxLANGUAGE_ENGLISH;
+    case kLanguageFrench:
+        return wxLANGUAGE_FRENCH;
+    case kLanguageItalian:
+        return wxLANGUAGE_ITALIAN;
+    case kLanguageJapanese:
+        return wxLANGUAGE_JAPANESE;
+    default:
+        return wxLANGUAGE_DEFAULT;
     }
 }
 
@@ -103,7 +114,7 @@ void WriteLanguage(int code)
 
 void InstallLocale(int code)
 {
-    wxLogNull quiet;  // a language the system has no locale for is not an error here
+    wxLogNull quiet; // a language the system has no locale for is not an error here
     CurrentLocale().reset();
     CurrentLocale() = std::make_unique<wxLocale>();
     const int language = ToToolkitLanguage(code);

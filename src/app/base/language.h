@@ -22,8 +22,8 @@ enum LanguageCode {
 
 struct LanguageEntry {
     int code;
-    const char* label;        // UTF-8, shown as it stands, never translated
-    const char* catalogName;  // folder name under Language/
+    const char* label;       // UTF-8, shown as it stands, never translated
+    const char* catalogName; // folder name under Language/
 };
 
 // The seven languages in menu order.

@@ -33,7 +33,7 @@ wxString ParentFolderOf(const wxString& folder);
 wxString GetExecutableDir();
 wxString GetInstallDir();
 wxString GetProductLinksPath();
-wxString GetUserFilesDir();     // creates its two folders on demand
+wxString GetUserFilesDir(); // creates its two folders on demand
 wxString GetLanguageFilePath();
 
 // The files an installation must hold below installDir (theme, options,

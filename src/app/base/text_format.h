@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <wx/string.h>
 
-wxString FormatSize(std::uint64_t bytes);             // "1.50KB", "0KB", "5.00GB"
-wxString FormatDuration(std::uint64_t milliseconds);  // "1:2:5"
+wxString FormatSize(std::uint64_t bytes);            // "1.50KB", "0KB", "5.00GB"
+wxString FormatDuration(std::uint64_t milliseconds); // "1:2:5"
 
 // Replaces each of \ / : * ? " < > | by '_' in place; the length stays the same.
 void MakeValidFileName(wxString& text);

@@ -13,12 +13,12 @@
 
 enum class FetchStatus {
     kOk,
-    kUnsupportedAddress,  // not an http:// or https:// address
-    kConnectFailed,       // name not resolved, connection refused
+    kUnsupportedAddress, // not an http:// or https:// address
+    kConnectFailed,      // name not resolved, connection refused
     kTimedOut,
-    kHttpError,           // the server answered with a status that is not 2xx
+    kHttpError, // the server answered with a status that is not 2xx
     kTooLarge,
-    kFailed,              // anything else (TLS, broken transfer, too many redirects)
+    kFailed, // anything else (TLS, broken transfer, too many redirects)
 };
 
 struct FetchOptions {
@@ -32,9 +32,9 @@ struct FetchOptions {
 
 struct FetchResult {
     FetchStatus status = FetchStatus::kFailed;
-    long httpStatus = 0;    // the last response's status, 0 without one
-    std::string body;       // the raw bytes; empty unless the status is kOk
-    std::string error;      // libcurl's description, for trace lines
+    long httpStatus = 0; // the last response's status, 0 without one
+    std::string body;    // the raw bytes; empty unless the status is kOk
+    std::string error;   // libcurl's description, for trace lines
 };
 
 // True for an address this fetcher accepts: http:// or https:// (any case)

@@ -54,9 +54,9 @@ std::vector<std::string> ReadVersionNumbers(const wxString& version)
 // Reads an update file as it streams past, so that no document tree is built
 // and no depth of nesting can exhaust the stack.
 struct OfferedVersionReader {
-    std::string productName;  // UTF-8, as Expat hands out attribute values
+    std::string productName; // UTF-8, as Expat hands out attribute values
     std::string offered;
-    int depth = 0;            // 1 inside the root element, 2 inside one of its children
+    int depth = 0; // 1 inside the root element, 2 inside one of its children
 };
 
 void XMLCALL OnElementStart(void* user, const XML_Char* /*name*/, const XML_Char** attributes)
@@ -154,7 +154,8 @@ int CompareVersions(const wxString& a, const wxString& b)
 
 wxString FindOfferedVersion(const std::string& document, const wxString& productName)
 {
-    std::unique_ptr<XML_ParserStruct, decltype(&XML_ParserFree)> parser(XML_ParserCreate(nullptr), &XML_ParserFree);
+    std::unique_ptr<XML_ParserStruct, decltype(&XML_ParserFree)> parser(XML_ParserCreate(nullptr),
+                                                                        &XML_ParserFree);
     if (!parser)
         return wxString();
     OfferedVersionReader reader;
@@ -167,7 +168,7 @@ wxString FindOfferedVersion(const std::string& document, const wxString& product
         const size_t chunk = std::min(document.size() - at, kParseChunkBytes);
         const bool last = at + chunk == document.size();
         if (XML_Parse(parser.get(), document.data() + at, static_cast<int>(chunk), last) != XML_STATUS_OK)
-            return wxString();  // a document that does not load lists nothing
+            return wxString(); // a document that does not load lists nothing
         at += chunk;
     } while (at < document.size());
     return wxString::FromUTF8(reader.offered);
@@ -202,13 +203,13 @@ bool StartUpdateCheck(const wxString& linksPath, const FetchOptions& options, Up
 {
     if (checkRunning.exchange(true))
         return false;
-    ResultRelay();  // made here, on the user-interface thread
+    ResultRelay(); // made here, on the user-interface thread
 
     const DomainOption links(linksPath);
     checkAbandoned = false;
     UpdateCheckInfo* info = new UpdateCheckInfo{links.GetUpdateUrl(), options, std::move(onResult)};
     info->options.abandon = &checkAbandoned;
-    UpdateResultCallback onFailure = info->onResult;  // the thread's clean-up frees info
+    UpdateResultCallback onFailure = info->onResult; // the thread's clean-up frees info
     if (!WorkerThreads::Get().Start(std::make_unique<TaskThread>(info, &DoCheckForUpdate, &FreeUpdateCheckInfo),
                                     [] { checkAbandoned = true; })) {
         // The result still arrives through the queue, as a failed check.

@@ -45,14 +45,14 @@ wxString FindOfferedVersion(const std::string& document, const wxString& product
 wxString FetchOfferedVersion(const wxString& url, const FetchOptions& options);
 
 enum class UpdateOutcome {
-    kFailed,        // nothing usable came back
-    kNewerOffered,  // ask whether to open the download page
-    kLatest,        // the running version is the offered one or newer
+    kFailed,       // nothing usable came back
+    kNewerOffered, // ask whether to open the download page
+    kLatest,       // the running version is the offered one or newer
 };
 
 struct UpdateMessage {
     UpdateOutcome outcome;
-    wxString text;  // translated when built
+    wxString text; // translated when built
 };
 
 // The message for a check's result (empty = failed), compared with this

@@ -5,8 +5,7 @@
 #include "device/detection/detection.h"
 #include "device/worker_threads.h"
 
-DoDetectDevice::DoDetectDevice(wxEvtHandler* progressHandler)
-    : progressHandler_(progressHandler)
+DoDetectDevice::DoDetectDevice(wxEvtHandler* progressHandler) : progressHandler_(progressHandler)
 {
 }
 

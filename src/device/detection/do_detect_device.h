@@ -15,7 +15,7 @@ protected:
     ExitCode Entry() override;
 
 private:
-    wxEvtHandler* progressHandler_;  // not owned; lives on the UI thread
+    wxEvtHandler* progressHandler_; // not owned; lives on the UI thread
 };
 
 // Runs a detection on its own worker; false when the thread could not run.

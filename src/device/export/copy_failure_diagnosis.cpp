@@ -35,9 +35,8 @@ bool IsDeviceListed(const wxString& deviceId)
         return false;
     const std::unique_ptr<void, decltype(&plist_free)> list(service->ListDevices(), &plist_free);
     bool listed = false;
-    ForEachArrayElement(static_cast<plist_t>(list.get()), [&](plist_t entry) {
-        listed = listed || DictString(entry, "value") == deviceId;
-    });
+    ForEachArrayElement(static_cast<plist_t>(list.get()),
+                        [&](plist_t entry) { listed = listed || DictString(entry, "value") == deviceId; });
     return listed;
 }
 

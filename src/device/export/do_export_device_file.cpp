@@ -5,8 +5,7 @@
 #include "device/export/file_export.h"
 #include "device/worker_threads.h"
 
-DoExportDeviceFile::DoExportDeviceFile(std::unique_ptr<ExportCatalogInfo> request)
-    : request_(std::move(request))
+DoExportDeviceFile::DoExportDeviceFile(std::unique_ptr<ExportCatalogInfo> request) : request_(std::move(request))
 {
 }
 

@@ -5,7 +5,6 @@
 
 #include <memory>
 
-
 #include "device/export/export_catalog_info.h"
 #include "device/worker_thread.h"
 

@@ -25,11 +25,11 @@ public:
     // Items that were tried and left no file (IsExportFailure of their result).
     int FailedItemCount() const;
 
-    wxString destination;  // folder, forward slashes
+    wxString destination; // folder, forward slashes
     std::vector<std::unique_ptr<ExportItemInfo>> items;
-    int currentItem = 0;   // 1-based number of the item being exported
-    int itemTotal = 0;     // fixed when the export starts
-    wxString currentName;  // name of the item being exported, for the progress text
+    int currentItem = 0;  // 1-based number of the item being exported
+    int itemTotal = 0;    // fixed when the export starts
+    wxString currentName; // name of the item being exported, for the progress text
     // Where progress is left and the completion event goes; not owned, may be null.
     ExportProgressSink* progressDialog = nullptr;
 };

@@ -36,13 +36,20 @@ ExportFailure ExportFailureFromErrno(int error, ExportSide side)
 wxString DescribeExportFailure(ExportFailure failure)
 {
     switch (failure) {
-    case ExportFailure::kFolderNotWritable: return _("The folder cannot be written to.");
-    case ExportFailure::kDiskFull: return _("The disk is full.");
-    case ExportFailure::kFileGoneFromDevice: return _("The file is no longer on the device.");
-    case ExportFailure::kDeviceDisconnected: return _("The device was disconnected.");
-    case ExportFailure::kPartUnreadable: return _("Part of it cannot be read from the device.");
-    case ExportFailure::kNameTooLong: return _("Its name is too long for a file on this computer.");
-    case ExportFailure::kOther: break;
+    case ExportFailure::kFolderNotWritable:
+        return _("The folder cannot be written to.");
+    case ExportFailure::kDiskFull:
+        return _("The disk is full.");
+    case ExportFailure::kFileGoneFromDevice:
+        return _("The file is no longer on the device.");
+    case ExportFailure::kDeviceDisconnected:
+        return _("The device was disconnected.");
+    case ExportFailure::kPartUnreadable:
+        return _("Part of it cannot be read from the device.");
+    case ExportFailure::kNameTooLong:
+        return _("Its name is too long for a file on this computer.");
+    case ExportFailure::kOther:
+        break;
     }
     return _("An unexpected error occurred.");
 }

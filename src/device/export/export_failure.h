@@ -6,13 +6,13 @@
 #include <wx/string.h>
 
 enum class ExportFailure {
-    kFolderNotWritable,   // read-only, no permission, or the folder is gone
-    kDiskFull,            // no space (or quota) left on the computer's side
-    kFileGoneFromDevice,  // the item is no longer on the device
-    kDeviceDisconnected,  // the device itself went away
-    kPartUnreadable,      // part of a folder item cannot be read on the device
-    kNameTooLong,         // no name for it fits in a file name on the computer
-    kOther,               // anything else
+    kFolderNotWritable,  // read-only, no permission, or the folder is gone
+    kDiskFull,           // no space (or quota) left on the computer's side
+    kFileGoneFromDevice, // the item is no longer on the device
+    kDeviceDisconnected, // the device itself went away
+    kPartUnreadable,     // part of a folder item cannot be read on the device
+    kNameTooLong,        // no name for it fits in a file name on the computer
+    kOther,              // anything else
 };
 
 // Which end of a copy an error number was met at: writing into the export

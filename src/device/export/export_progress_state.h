@@ -28,7 +28,7 @@ public:
 private:
     std::atomic<int> percent_{0};
     mutable wxMutex mutex_;
-    wxString text_;      // guarded by mutex_
-    ExportTally tally_;  // guarded by mutex_
+    wxString text_;     // guarded by mutex_
+    ExportTally tally_; // guarded by mutex_
     wxEvtHandler* receiver_;
 };

@@ -11,7 +11,7 @@ class ExportTally;
 // tally waits in the sink.
 enum ExportOutcome {
     kExportCompleted = 0,
-    kExportFailed = 1,  // at least one item failed (or the worker could not run)
+    kExportFailed = 1, // at least one item failed (or the worker could not run)
 };
 
 // Before a worker starts: clears exportStopFlag and marks a worker as running.

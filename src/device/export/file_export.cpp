@@ -13,8 +13,8 @@
 #include "app/base/text_format.h"
 #include "app/base/trace.h"
 #include "common/shown_text.h"
-#include "device/export/copy_failure_diagnosis.h"
 #include "device/device_table.h"
+#include "device/export/copy_failure_diagnosis.h"
 #include "device/export/export_catalog_info.h"
 #include "device/export/export_progress_sink.h"
 #include "device/export/export_work_folder.h"
@@ -118,10 +118,14 @@ ItemOutcome Ended(ExportItemResult result)
 ItemOutcome ResultOfCopy(int copied)
 {
     switch (copied) {
-    case POD_COPY_OK: return Ended(ExportItemResult::Exported);
-    case POD_COPY_ABANDONED: return Ended(ExportItemResult::Stopped);
-    case POD_COPY_INCOMPLETE: return Ended(ExportItemResult::Incomplete);
-    default: return Ended(ExportItemResult::CopyFailed);
+    case POD_COPY_OK:
+        return Ended(ExportItemResult::Exported);
+    case POD_COPY_ABANDONED:
+        return Ended(ExportItemResult::Stopped);
+    case POD_COPY_INCOMPLETE:
+        return Ended(ExportItemResult::Incomplete);
+    default:
+        return Ended(ExportItemResult::CopyFailed);
     }
 }
 
@@ -133,10 +137,10 @@ ItemOutcome ExportFolderItem(PodDevice* device, const char* devicePath, const Ex
 {
     const wxString tree = work.PathOf(kWorkingTree);
     errno = 0;
-    const ItemOutcome copied =
-        ResultOfCopy(device->CopyFolderToLocal(device, devicePath, tree.utf8_str(), &DoExportFileCallback));
+    const ItemOutcome copied = ResultOfCopy(
+        device->CopyFolderToLocal(device, devicePath, tree.utf8_str(), &DoExportFileCallback));
     if (copied.result != ExportItemResult::Exported)
-        return copied;  // the library left nothing behind
+        return copied; // the library left nothing behind
     errno = 0;
     ItemOutcome outcome = Ended(ExportItemResult::WriteFailed);
     if (PackFolder(tree.utf8_str(), work.PathOf(kWorkingArchive).utf8_str()) == 0) {
@@ -186,9 +190,12 @@ ExportFailure ReasonOfFailedItem(const ItemOutcome& outcome, int folderError, bo
     if (!deviceListed)
         return ExportFailure::kDeviceDisconnected;
     switch (outcome.result) {
-    case ExportItemResult::Incomplete: return ExportFailure::kPartUnreadable;
-    case ExportItemResult::NameTooLong: return ExportFailure::kNameTooLong;
-    default: return ExportFailure::kOther;  // a path the list gave unusable
+    case ExportItemResult::Incomplete:
+        return ExportFailure::kPartUnreadable;
+    case ExportItemResult::NameTooLong:
+        return ExportFailure::kNameTooLong;
+    default:
+        return ExportFailure::kOther; // a path the list gave unusable
     }
 }
 
@@ -298,14 +305,15 @@ ExportTally ExportDeviceFiles(ExportCatalogInfo& request)
             tally.CountFailed(ExportFailure::kDeviceDisconnected, item->name);
             continue;
         }
-        request.currentName = ShownText(item->name);  // only shown, in the progress text
+        request.currentName = ShownText(item->name); // only shown, in the progress text
         const ItemOutcome outcome = ExportItem(device, work, request.destination, *item);
         item->result = outcome.result;
         if (outcome.result == ExportItemResult::Exported) {
             tally.CountWritten();
         } else if (IsExportFailure(outcome.result)) {
             const bool listed = IsDeviceListed(deviceId);
-            tally.CountFailed(ReasonOfFailedItem(outcome, ProbeExportFolder(request.destination), listed), item->name);
+            tally.CountFailed(ReasonOfFailedItem(outcome, ProbeExportFolder(request.destination), listed),
+                              item->name);
             // Nothing more can be read from a device that is gone.
             if (!listed)
                 device = nullptr;

@@ -4,8 +4,8 @@
 
 #include "app/base/product_paths.h"
 #include "app/base/text_format.h"
-#include "device/export/export_run.h"
 #include "device/export/export_progress_sink.h"
+#include "device/export/export_run.h"
 #include "device/export/export_tally.h"
 #include "device/export/html_export_request.h"
 #include "device/export/html_table_rows.h"
@@ -16,8 +16,8 @@
 namespace {
 
 struct KindWords {
-    wxString fileWord;   // names the page
-    wxString titleWord;  // the page's title and the progress text
+    wxString fileWord;  // names the page
+    wxString titleWord; // the page's title and the progress text
 };
 
 bool WordsOfKind(Category kind, KindWords& words)
@@ -97,7 +97,7 @@ bool LaunchHtmlExport(std::unique_ptr<HtmlExportRequest> request)
     BeginExport();
     if (WorkerThreads::Get().Start(std::make_unique<TaskThread>(request.get(), &DoExportHtml, nullptr),
                                    &StopRunningExport)) {
-        request.release();  // DoExportHtml frees it
+        request.release(); // DoExportHtml frees it
         return true;
     }
     ExportTally tally;

@@ -70,14 +70,15 @@ void AddBookmarkRow(const HandoverBookmark& bookmark, std::vector<std::string>& 
 
 void AddRecordRows(const RowRecord& record, int number, std::vector<std::string>& rows)
 {
-    std::visit(Overloaded{
-                   [](std::monostate) {},
-                   [&](const HandoverContact* contact) { AddContactRows(*contact, number, rows); },
-                   [&](const HandoverConversation* conversation) { AddConversationRows(*conversation, number, rows); },
-                   [&](const HandoverNote* note) { AddNoteRow(*note, number, rows); },
-                   [&](const HandoverBookmark* bookmark) { AddBookmarkRow(*bookmark, rows); },
-               },
-               record);
+    std::visit(
+        Overloaded{
+            [](std::monostate) {},
+            [&](const HandoverContact* contact) { AddContactRows(*contact, number, rows); },
+            [&](const HandoverConversation* conversation) { AddConversationRows(*conversation, number, rows); },
+            [&](const HandoverNote* note) { AddNoteRow(*note, number, rows); },
+            [&](const HandoverBookmark* bookmark) { AddBookmarkRow(*bookmark, rows); },
+        },
+        record);
 }
 
 } // namespace
@@ -89,11 +90,21 @@ std::string EscapeHtml(const char* utf8)
         return escaped;
     for (const char* c = utf8; *c != '\0'; ++c) {
         switch (*c) {
-        case '&': escaped += "&amp;"; break;
-        case '<': escaped += "&lt;"; break;
-        case '>': escaped += "&gt;"; break;
-        case '"': escaped += "&quot;"; break;
-        default: escaped += *c; break;
+        case '&':
+            escaped += "&amp;";
+            break;
+        case '<':
+            escaped += "&lt;";
+            break;
+        case '>':
+            escaped += "&gt;";
+            break;
+        case '"':
+            escaped += "&quot;";
+            break;
+        default:
+            escaped += *c;
+            break;
         }
     }
     return escaped;

@@ -33,9 +33,8 @@ bool ReadWholeFile(const wxString& path, std::string& bytes)
 FileHolder CreateTemporaryBeside(const fs::path& target, fs::path& temporary)
 {
     for (int attempt = 0; attempt < 100; ++attempt) {
-        temporary = target.parent_path() /
-                    ("." + target.filename().string() + "." + std::to_string(getpid()) + "." +
-                     std::to_string(attempt) + ".part");
+        temporary = target.parent_path() / ("." + target.filename().string() + "." + std::to_string(getpid()) +
+                                            "." + std::to_string(attempt) + ".part");
         FileHolder file(std::fopen(temporary.c_str(), "wbx"), &std::fclose);
         if (file || errno != EEXIST)
             return file;
@@ -86,7 +85,8 @@ void WriteMergedLines(PageWriter& out, const std::string& page, const std::strin
         if (!holdsTitle && line.find("<table") == std::string::npos)
             continue;
         // Inserted lines end the way the marker line does.
-        const std::string lineEnd = line.size() >= 2 && line.compare(line.size() - 2, 2, "\r\n") == 0 ? "\r\n" : "\n";
+        const std::string lineEnd = line.size() >= 2 && line.compare(line.size() - 2, 2, "\r\n") == 0 ? "\r\n"
+                                                                                                      : "\n";
         if (newline == std::string::npos)
             out.Write(lineEnd);
         if (holdsTitle) {

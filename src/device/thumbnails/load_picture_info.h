@@ -18,13 +18,13 @@ class LoadPictureInfo {
 public:
     virtual ~LoadPictureInfo() = default;
 
-    bool allLoaded = false;      // set by the pane: every item is done, the loader ends
-    bool nothingToLoad = false;  // set by the pane: no item needs a thumbnail now
-    bool bitmapReady = false;    // set by the loader: thumbnail holds a valid image
-    int generation = 0;          // the loader's generation number
-    int itemIndex = 0;           // set by the pane: the item in the icon view
-    wxString devicePath;         // set by the pane: the picture's path on the device
-    std::unique_ptr<wxImage> thumbnail;  // 100 by 100, or none
+    bool allLoaded = false;             // set by the pane: every item is done, the loader ends
+    bool nothingToLoad = false;         // set by the pane: no item needs a thumbnail now
+    bool bitmapReady = false;           // set by the loader: thumbnail holds a valid image
+    int generation = 0;                 // the loader's generation number
+    int itemIndex = 0;                  // set by the pane: the item in the icon view
+    wxString devicePath;                // set by the pane: the picture's path on the device
+    std::unique_ptr<wxImage> thumbnail; // 100 by 100, or none
 
     // Set by the pane when it has answered the event in flight; the loader
     // waits for it (a wake-up without it is not an answer).

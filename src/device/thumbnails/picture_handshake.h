@@ -16,7 +16,7 @@ class LoadPictureInfo;
 
 struct PictureAnswer {
     PictureChoice choice;
-    wxString devicePath;  // the chosen item's path, for PictureChoice::kItem
+    wxString devicePath; // the chosen item's path, for PictureChoice::kItem
 };
 
 // A request: when the info's generation is current, fills in exactly one of

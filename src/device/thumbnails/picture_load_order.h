@@ -15,7 +15,7 @@
 struct PictureChoice {
     enum Kind { kAllLoaded, kItem, kNothingToLoad };
     Kind kind = kAllLoaded;
-    long index = -1;  // the item, for kItem
+    long index = -1; // the item, for kItem
 
     bool operator==(const PictureChoice& other) const { return kind == other.kind && index == other.index; }
 };

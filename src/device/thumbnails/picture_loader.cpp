@@ -4,18 +4,18 @@
 #include <wx/thread.h>
 
 #include "app/base/trace.h"
+#include "device/sync_objects.h"
 #include "device/thumbnails/load_picture_info.h"
 #include "device/thumbnails/picture_loader_kind.h"
 #include "device/thumbnails/picture_thumbnail.h"
-#include "device/sync_objects.h"
 
 namespace {
 
 // The receiver and its number: each change of receiver gives a new number, and
 // a loader waits only for answers from the receiver it asked.
 wxMutex receiverMutex;
-wxEvtHandler* receiver = nullptr;  // guarded by receiverMutex
-unsigned receiverEpoch = 0;        // guarded by receiverMutex
+wxEvtHandler* receiver = nullptr; // guarded by receiverMutex
+unsigned receiverEpoch = 0;       // guarded by receiverMutex
 
 unsigned ReceiverEpoch()
 {

@@ -17,20 +17,30 @@ int PictureLoaderKind::CurrentGeneration() const
 
 const PictureLoaderKind& CameraRollLoaderKind()
 {
-    static const PictureLoaderKind kind{cameraRollGenerationMutex, cameraRollGeneration,
-                                        cameraRollRequestMutex,    cameraRollRequestCondition,
-                                        cameraRollDeliveryMutex,   cameraRollDeliveryCondition,
-                                        ID_CAMERA_ROLL_NEXT,       ID_CAMERA_ROLL_LOADED,
-                                        "camera-roll",             nullptr};
+    static const PictureLoaderKind kind{cameraRollGenerationMutex,
+                                        cameraRollGeneration,
+                                        cameraRollRequestMutex,
+                                        cameraRollRequestCondition,
+                                        cameraRollDeliveryMutex,
+                                        cameraRollDeliveryCondition,
+                                        ID_CAMERA_ROLL_NEXT,
+                                        ID_CAMERA_ROLL_LOADED,
+                                        "camera-roll",
+                                        nullptr};
     return kind;
 }
 
 const PictureLoaderKind& PhotoLoaderKind()
 {
-    static const PictureLoaderKind kind{photoGenerationMutex, photoGeneration,
-                                        photoRequestMutex,    photoRequestCondition,
-                                        photoDeliveryMutex,   photoDeliveryCondition,
-                                        ID_PHOTO_NEXT,        ID_PHOTO_LOADED,
-                                        "photo",              "Entry DoLoadPhotoPicture::Entry()"};
+    static const PictureLoaderKind kind{photoGenerationMutex,
+                                        photoGeneration,
+                                        photoRequestMutex,
+                                        photoRequestCondition,
+                                        photoDeliveryMutex,
+                                        photoDeliveryCondition,
+                                        ID_PHOTO_NEXT,
+                                        ID_PHOTO_LOADED,
+                                        "photo",
+                                        "Entry DoLoadPhotoPicture::Entry()"};
     return kind;
 }

@@ -7,15 +7,15 @@
 
 struct PictureLoaderKind {
     wxMutex& generationMutex;
-    int& generation;  // guarded by generationMutex
+    int& generation; // guarded by generationMutex
     wxMutex& requestMutex;
     wxCondition& requestCondition;
     wxMutex& deliveryMutex;
     wxCondition& deliveryCondition;
     int requestEventId;
     int deliveryEventId;
-    const char* cacheFolder;  // below the device's folder
-    const char* entryTrace;   // written when a loader starts; may be null
+    const char* cacheFolder; // below the device's folder
+    const char* entryTrace;  // written when a loader starts; may be null
 
     // Whether `number` is still the current generation (reads it under its mutex).
     bool IsCurrent(int number) const;

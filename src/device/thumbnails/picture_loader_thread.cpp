@@ -10,7 +10,7 @@ namespace {
 // The mutex is defined before the condition bound to it.
 wxMutex loaderThreadsMutex;
 wxCondition loaderThreadsGone(loaderThreadsMutex);
-int loaderThreads = 0;  // guarded by loaderThreadsMutex
+int loaderThreads = 0; // guarded by loaderThreadsMutex
 
 void LoaderLoopEnded()
 {

@@ -90,7 +90,7 @@ bool CopyPicture(PodDevice* device, const wxString& devicePath, const wxString& 
         const int result = device->CopyFileToLocal(device, source, target, &RefuseOversizedPicture);
         TraceLine("ExportFile end");
         if (result == POD_COPY_ABANDONED)
-            return false;  // too large: every further try would be refused too
+            return false; // too large: every further try would be refused too
     }
     std::error_code error;
     const fs::file_status status = fs::symlink_status(local, error);
@@ -125,7 +125,7 @@ bool ReadPictureFile(const wxString& localFile, std::vector<unsigned char>& byte
                 break;
             filled += static_cast<size_t>(n);
         }
-        bytes.resize(filled);  // a file that shrank meanwhile gives what it has
+        bytes.resize(filled); // a file that shrank meanwhile gives what it has
         ok = filled > 0;
     }
     close(fd);
@@ -193,7 +193,7 @@ bool DecodeThumbnail(const wxString& localFile, wxImage& thumbnail)
     wxImage image;
     if (!(IsPng(localFile) ? DecodePng(bytes, image) : DecodeJpeg(bytes, image)))
         return false;
-    bytes = std::vector<unsigned char>();  // the file's bytes are no longer needed while scaling
+    bytes = std::vector<unsigned char>(); // the file's bytes are no longer needed while scaling
     thumbnail = image.Scale(kThumbnailSize, kThumbnailSize, wxIMAGE_QUALITY_NORMAL);
     return thumbnail.IsOk();
 }

@@ -7,8 +7,8 @@ bool FrameRectFits(const wxRect& rect, const wxSize& screen, const wxSize& minim
 {
     const int minWidth = std::max(minimum.x, 1);
     const int minHeight = std::max(minimum.y, 1);
-    return FramePositionFits(rect.GetPosition(), screen) && rect.width >= minWidth &&
-           rect.width <= screen.x && rect.height >= minHeight && rect.height <= screen.y;
+    return FramePositionFits(rect.GetPosition(), screen) && rect.width >= minWidth && rect.width <= screen.x &&
+           rect.height >= minHeight && rect.height <= screen.y;
 }
 
 bool FramePositionFits(const wxPoint& position, const wxSize& screen)
@@ -31,7 +31,7 @@ wxPoint BorderAnchor(int kind, const wxRect& frame)
         return wxPoint(left, bottom);
     case kBorderBottomLeft:
         return wxPoint(right, top);
-    default:  // right, bottom, bottom-right: the top-left corner stays
+    default: // right, bottom, bottom-right: the top-left corner stays
         return wxPoint(left, top);
     }
 }

@@ -44,9 +44,10 @@ private:
     static gboolean OnPress(GtkWidget*, GdkEventButton* event, gpointer self)
     {
         auto* watch = static_cast<PointerWatch*>(self);
-        const int answer = watch->decide_(wxPoint(static_cast<int>(event->x_root), static_cast<int>(event->y_root)));
+        const int answer = watch->decide_(
+            wxPoint(static_cast<int>(event->x_root), static_cast<int>(event->y_root)));
         if (answer == kMenuPointerElsewhere)
-            return FALSE;  // an item, or outside the bar: GTK's own business
+            return FALSE; // an item, or outside the bar: GTK's own business
         watch->answer_ = answer;
         watch->Close();
         return TRUE;

@@ -26,10 +26,14 @@ int ShowMessageBox(const wxString& message, const wxString& caption, long style,
     wxMessageDialog dialog(parent, message, caption, style);
     TranslateButtonLabels(dialog);
     switch (dialog.ShowModal()) {
-    case wxID_OK: return wxOK;
-    case wxID_YES: return wxYES;
-    case wxID_NO: return wxNO;
-    default: return wxCANCEL;
+    case wxID_OK:
+        return wxOK;
+    case wxID_YES:
+        return wxYES;
+    case wxID_NO:
+        return wxNO;
+    default:
+        return wxCANCEL;
     }
 }
 

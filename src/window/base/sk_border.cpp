@@ -7,14 +7,13 @@
 
 wxBEGIN_EVENT_TABLE(SKBorder, wxPanel)
     EVT_LEFT_DOWN(SKBorder::OnLeftDown)
-    EVT_LEFT_DCLICK(SKBorder::OnLeftDown)  // a quick second press drags too
+    EVT_LEFT_DCLICK(SKBorder::OnLeftDown) // a quick second press drags too
     EVT_MOTION(SKBorder::OnMotion)
     EVT_LEFT_UP(SKBorder::OnLeftUp)
     EVT_MOUSE_CAPTURE_LOST(SKBorder::OnCaptureLost)
 wxEND_EVENT_TABLE()
 
-SKBorder::SKBorder(int kind, wxWindow* parent, const wxPoint& position, const wxSize& size)
-    : kind_(kind)
+SKBorder::SKBorder(int kind, wxWindow* parent, const wxPoint& position, const wxSize& size) : kind_(kind)
 {
     Create(parent, wxID_ANY, position, size, wxBORDER_NONE | wxTAB_TRAVERSAL);
     const wxStockCursor cursor = BorderCursor(kind);
@@ -40,8 +39,8 @@ void SKBorder::OnLeftDown(wxMouseEvent& event)
 
 void SKBorder::OnMotion(wxMouseEvent& event)
 {
-    if (attached_ && frame_ != nullptr && !frame_->IsMaximized() && event.Dragging() &&
-        event.LeftIsDown() && HasCapture()) {
+    if (attached_ && frame_ != nullptr && !frame_->IsMaximized() && event.Dragging() && event.LeftIsDown() &&
+        HasCapture()) {
         // The pointer's own screen position: the piece moves with the frame,
         // and on X the event's window-relative position can predate the last
         // move, which would make the edge jitter.

@@ -16,8 +16,8 @@ wxBEGIN_EVENT_TABLE(SKButton, wxControl)
     EVT_KILL_FOCUS(SKButton::OnFocus)
 wxEND_EVENT_TABLE()
 
-SKButton::SKButton(const wxBitmap* background, wxBitmap* normal, wxBitmap* current,
-                   wxBitmap* pressed, wxWindow* parent, wxWindowID id, const wxPoint& position)
+SKButton::SKButton(const wxBitmap* background, wxBitmap* normal, wxBitmap* current, wxBitmap* pressed,
+                   wxWindow* parent, wxWindowID id, const wxPoint& position)
     : background_(background), normal_(normal), current_(current), pressed_(pressed)
 {
     wxASSERT_MSG(normal_ != nullptr, "SKButton::Create():normal != NULL failed");
@@ -36,7 +36,7 @@ wxSize SKButton::DoGetBestSize() const
 bool SKButton::Enable(bool enable)
 {
     const bool changed = wxControl::Enable(enable);
-    state_ = kNormal;  // a button disabled while pressed comes back at rest
+    state_ = kNormal; // a button disabled while pressed comes back at rest
     Update();
     Refresh();
     return changed;

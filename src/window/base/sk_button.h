@@ -18,8 +18,8 @@ public:
 
     // Takes ownership of normal, current and pressed. The size is the normal
     // picture's size.
-    SKButton(const wxBitmap* background, wxBitmap* normal, wxBitmap* current, wxBitmap* pressed,
-             wxWindow* parent, wxWindowID id, const wxPoint& position = wxDefaultPosition);
+    SKButton(const wxBitmap* background, wxBitmap* normal, wxBitmap* current, wxBitmap* pressed, wxWindow* parent,
+             wxWindowID id, const wxPoint& position = wxDefaultPosition);
     ~SKButton() override;
 
     bool Enable(bool enable = true) override;

@@ -21,8 +21,8 @@ class SKHistogramCtrl : public wxControl {
 public:
     SKHistogramCtrl();
     // Takes ownership of the background (a copy of the parent's; may be null).
-    SKHistogramCtrl(wxBitmap* background, wxWindow* parent, const wxPoint& position,
-                    const wxSize& size, double cornerRadius);
+    SKHistogramCtrl(wxBitmap* background, wxWindow* parent, const wxPoint& position, const wxSize& size,
+                    double cornerRadius);
     ~SKHistogramCtrl() override;
 
     std::vector<std::unique_ptr<SkHistogramPart>>& GetParts() { return parts_; }

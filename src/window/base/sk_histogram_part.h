@@ -10,12 +10,11 @@ class SkHistogramPart {
 public:
     // Takes ownership of the image (which may be null: the segment is then
     // left as the bar beneath it).
-    explicit SkHistogramPart(wxBitmap* image = nullptr, double fraction = 0.0)
-        : image(image), fraction(fraction)
+    explicit SkHistogramPart(wxBitmap* image = nullptr, double fraction = 0.0) : image(image), fraction(fraction)
     {
     }
     virtual ~SkHistogramPart() = default;
 
     std::unique_ptr<wxBitmap> image;
-    double fraction;  // 0.0 to 1.0 of the bar's width
+    double fraction; // 0.0 to 1.0 of the bar's width
 };

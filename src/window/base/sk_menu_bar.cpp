@@ -11,8 +11,7 @@ wxBEGIN_EVENT_TABLE(SKMenuBar, wxPanel)
     EVT_MENU(wxID_ANY, SKMenuBar::OnMenuCommand)
 wxEND_EVENT_TABLE()
 
-SKMenuBar::SKMenuBar(wxBitmap* background, wxWindow* parent, const wxPoint& position)
-    : background_(background)
+SKMenuBar::SKMenuBar(wxBitmap* background, wxWindow* parent, const wxPoint& position) : background_(background)
 {
     Create(parent, wxID_ANY, position, wxDefaultSize, wxBORDER_NONE | wxTAB_TRAVERSAL);
 }
@@ -22,8 +21,8 @@ SKMenuBar::~SKMenuBar() = default;
 void SKMenuBar::AddMenu(int id, wxMenu* menu, const wxString& label, const wxColour& normalColour,
                         const wxColour& currentColour)
 {
-    auto* button = new SkMenuButton(menu, label, background_ ? *background_ : wxBitmap(), this, id,
-                                    normalColour, currentColour, wxPoint(nextX_, nextY_));
+    auto* button = new SkMenuButton(menu, label, background_ ? *background_ : wxBitmap(), this, id, normalColour,
+                                    currentColour, wxPoint(nextX_, nextY_));
     nextX_ += button->GetSize().x;
     SetSize(nextX_, button->GetSize().y);
     SetMinSize(GetSize());
@@ -99,10 +98,9 @@ void SKMenuBar::RunMenuLoop(int id)
         button->SetState(SkMenuButton::kActivate);
         const wxRect rect = button->GetRect();
         const int openId = openId_;
-        next = PopupMenuWatchingPointer(this, button->GetMenu(), wxPoint(rect.x, rect.y + rect.height + 1),
-                                        [this, openId](const wxPoint& pointer) {
-                                            return DecideMenuSwitch(TitleSpots(), openId, pointer);
-                                        });
+        next = PopupMenuWatchingPointer(
+            this, button->GetMenu(), wxPoint(rect.x, rect.y + rect.height + 1),
+            [this, openId](const wxPoint& pointer) { return DecideMenuSwitch(TitleSpots(), openId, pointer); });
         if (SkMenuButton* closed = FindButton(openId)) {
             closed->SetTracksPointer(true);
             closed->SetState(SkMenuButton::kNormal);

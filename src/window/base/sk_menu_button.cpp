@@ -13,7 +13,7 @@ wxBEGIN_EVENT_TABLE(SkMenuButton, wxControl)
     EVT_ENTER_WINDOW(SkMenuButton::OnEnter)
     EVT_LEAVE_WINDOW(SkMenuButton::OnLeave)
     EVT_LEFT_DOWN(SkMenuButton::OnLeftDown)
-    EVT_LEFT_DCLICK(SkMenuButton::OnLeftDown)  // a quick second press is a press too
+    EVT_LEFT_DCLICK(SkMenuButton::OnLeftDown) // a quick second press is a press too
 wxEND_EVENT_TABLE()
 
 namespace {
@@ -36,10 +36,9 @@ wxFont SkMenuButton::TitleFont()
     return font;
 }
 
-SkMenuButton::SkMenuButton(wxMenu* menu, const wxString& label, const wxBitmap& barBackground,
-                           wxWindow* parent, wxWindowID id, const wxColour& normalColour,
-                           const wxColour& currentColour, const wxPoint& position,
-                           const wxValidator& validator)
+SkMenuButton::SkMenuButton(wxMenu* menu, const wxString& label, const wxBitmap& barBackground, wxWindow* parent,
+                           wxWindowID id, const wxColour& normalColour, const wxColour& currentColour,
+                           const wxPoint& position, const wxValidator& validator)
     : menu_(menu)
 {
     const wxFont font = TitleFont();
@@ -66,8 +65,7 @@ SkMenuButton::~SkMenuButton() = default;
 wxSize SkMenuButton::DoGetBestSize() const
 {
     wxASSERT_MSG(normal_ != nullptr, "SkMenuButton::DoGetBestSize():normal != NULL failed");
-    wxASSERT_MSG(normal_ == nullptr || normal_->IsOk(),
-                 "SkMenuButton::DoGetBestSize():normal->IsOk() failed");
+    wxASSERT_MSG(normal_ == nullptr || normal_->IsOk(), "SkMenuButton::DoGetBestSize():normal->IsOk() failed");
     return normal_ && normal_->IsOk() ? normal_->GetSize() : wxSize(0, 0);
 }
 

@@ -21,10 +21,9 @@ public:
 
     // Takes ownership of the menu. The button is as wide as the label at 10
     // points plus 16 and as high as the bar's background.
-    SkMenuButton(wxMenu* menu, const wxString& label, const wxBitmap& barBackground,
-                 wxWindow* parent, wxWindowID id, const wxColour& normalColour,
-                 const wxColour& currentColour, const wxPoint& position = wxDefaultPosition,
-                 const wxValidator& validator = wxDefaultValidator);
+    SkMenuButton(wxMenu* menu, const wxString& label, const wxBitmap& barBackground, wxWindow* parent,
+                 wxWindowID id, const wxColour& normalColour, const wxColour& currentColour,
+                 const wxPoint& position = wxDefaultPosition, const wxValidator& validator = wxDefaultValidator);
     ~SkMenuButton() override;
 
     wxMenu* GetMenu() const { return menu_.get(); }

@@ -14,8 +14,8 @@ SKResizableFrameBase::SKResizableFrameBase(double cornerRadius, bool roundBottom
 {
 }
 
-SKResizableFrameBase::SKResizableFrameBase(const wxString& title, const wxPoint& position,
-                                           const wxSize& size, double cornerRadius, bool roundBottom)
+SKResizableFrameBase::SKResizableFrameBase(const wxString& title, const wxPoint& position, const wxSize& size,
+                                           double cornerRadius, bool roundBottom)
     : roundBottom_(roundBottom), cornerRadius_(cornerRadius)
 {
     Create(title, position, size);
@@ -53,7 +53,7 @@ void SKResizableFrameBase::CloseFrame(wxCommandEvent&)
 
 void SKResizableFrameBase::Maximize(bool maximize)
 {
-    if (!maximize && wxFrame::IsMaximized())  // maximized by the window manager
+    if (!maximize && wxFrame::IsMaximized()) // maximized by the window manager
         wxFrame::Maximize(false);
     if (maximize == maximized_)
         return;

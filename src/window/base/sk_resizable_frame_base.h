@@ -27,8 +27,7 @@ public:
     // Two-step creation: construct, then Create.
     explicit SKResizableFrameBase(double cornerRadius = 8.0, bool roundBottom = false);
     SKResizableFrameBase(const wxString& title, const wxPoint& position = wxDefaultPosition,
-                         const wxSize& size = wxDefaultSize, double cornerRadius = 8.0,
-                         bool roundBottom = false);
+                         const wxSize& size = wxDefaultSize, double cornerRadius = 8.0, bool roundBottom = false);
 
     // A top-level frame (no parent) with the style above; the shape is applied at once.
     bool Create(const wxString& title, const wxPoint& position = wxDefaultPosition,
@@ -59,7 +58,7 @@ private:
     bool roundBottom_;
     double cornerRadius_;
     bool maximized_ = false;
-    wxRect restoreRect_;  // where Maximize(false) puts the frame back
+    wxRect restoreRect_; // where Maximize(false) puts the frame back
 
     wxDECLARE_EVENT_TABLE();
 };

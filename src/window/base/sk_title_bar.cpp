@@ -31,12 +31,11 @@ wxBEGIN_EVENT_TABLE(SKTitleBar, wxPanel)
     EVT_BUTTON(SKTitleBar::kMinimizeId, SKTitleBar::OnMinimize)
 wxEND_EVENT_TABLE()
 
-SKTitleBar::SKTitleBar(wxBitmap* background, wxBitmap* icon,
-                       wxBitmap* minimizeNormal, wxBitmap* minimizeHover, wxBitmap* minimizePressed,
-                       wxBitmap* maximizeNormal, wxBitmap* maximizeHover, wxBitmap* maximizePressed,
-                       wxBitmap* restoreNormal, wxBitmap* restoreHover, wxBitmap* restorePressed,
-                       wxBitmap* closeNormal, wxBitmap* closeHover, wxBitmap* closePressed,
-                       wxWindow* parent, const wxString& title, const wxPoint& position,
+SKTitleBar::SKTitleBar(wxBitmap* background, wxBitmap* icon, wxBitmap* minimizeNormal, wxBitmap* minimizeHover,
+                       wxBitmap* minimizePressed, wxBitmap* maximizeNormal, wxBitmap* maximizeHover,
+                       wxBitmap* maximizePressed, wxBitmap* restoreNormal, wxBitmap* restoreHover,
+                       wxBitmap* restorePressed, wxBitmap* closeNormal, wxBitmap* closeHover,
+                       wxBitmap* closePressed, wxWindow* parent, const wxString& title, const wxPoint& position,
                        const wxSize& size, int leftMargin, int topMargin, int rightMargin, int buttonTop)
     : title_(title),
       background_(background),
@@ -66,8 +65,10 @@ SKTitleBar::SKTitleBar(wxBitmap* background, wxBitmap* icon,
     titleText_->Bind(wxEVT_MOUSE_CAPTURE_LOST, &SKTitleBar::OnCaptureLost, this);
 
     const wxBitmap* buttonBackground = background_.get();
-    minimizeButton_ = new SKButton(buttonBackground, minimizeNormal, minimizeHover, minimizePressed, this, kMinimizeId);
-    maximizeButton_ = new SKButton(buttonBackground, maximizeNormal, maximizeHover, maximizePressed, this, kMaximizeId);
+    minimizeButton_ = new SKButton(buttonBackground, minimizeNormal, minimizeHover, minimizePressed, this,
+                                   kMinimizeId);
+    maximizeButton_ = new SKButton(buttonBackground, maximizeNormal, maximizeHover, maximizePressed, this,
+                                   kMaximizeId);
     restoreButton_ = new SKButton(buttonBackground, restoreNormal, restoreHover, restorePressed, this, kRestoreId);
     closeButton_ = new SKButton(buttonBackground, closeNormal, closeHover, closePressed, this, kCloseId);
     restoreButton_->Hide();
@@ -80,14 +81,12 @@ SKTitleBar* SKTitleBar::CreateFromTheme(wxWindow* parent, const wxString& title,
                                         const wxSize& size)
 {
     auto picture = [](const char* name) { return LoadThemeBitmap(wxString("image/title/") + name); };
-    return new SKTitleBar(picture("title_bg.png"), picture("icon.png"),
-                          picture("minimize_normal.png"), picture("minimize_hover.png"),
-                          picture("minimize_pressed.png"), picture("maximize_normal.png"),
-                          picture("maximize_hover.png"), picture("maximize_pressed.png"),
-                          picture("restore_normal.png"), picture("restore_hover.png"),
-                          picture("restore_pressed.png"), picture("close_normal.png"),
-                          picture("close_hover.png"), picture("close_pressed.png"),
-                          parent, title, position, size);
+    return new SKTitleBar(
+        picture("title_bg.png"), picture("icon.png"), picture("minimize_normal.png"),
+        picture("minimize_hover.png"), picture("minimize_pressed.png"), picture("maximize_normal.png"),
+        picture("maximize_hover.png"), picture("maximize_pressed.png"), picture("restore_normal.png"),
+        picture("restore_hover.png"), picture("restore_pressed.png"), picture("close_normal.png"),
+        picture("close_hover.png"), picture("close_pressed.png"), parent, title, position, size);
 }
 
 void SKTitleBar::Attach(SKResizableFrameBase* frame)
@@ -225,8 +224,8 @@ void SKTitleBar::OnSize(wxSizeEvent& event)
 
 // The drag handlers serve the bar and its title text: the window that got the
 // press holds the capture. A quick second press arrives as a double click;
-// it starts a drag like any other press (the bar has no double-click action). Positions are the pointer's own screen position;
-// the event's window-relative one can predate the frame's last move.
+// it starts a drag like any other press (the bar has no double-click action). Positions are the pointer's own
+// screen position; the event's window-relative one can predate the frame's last move.
 void SKTitleBar::OnLeftDown(wxMouseEvent& event)
 {
     auto* window = static_cast<wxWindow*>(event.GetEventObject());

@@ -33,14 +33,13 @@ public:
     enum ButtonId { kCloseId = 10001, kMaximizeId = 10002, kRestoreId = 10003, kMinimizeId = 10004 };
 
     // Takes ownership of all fourteen bitmaps.
-    SKTitleBar(wxBitmap* background, wxBitmap* icon,
-               wxBitmap* minimizeNormal, wxBitmap* minimizeHover, wxBitmap* minimizePressed,
-               wxBitmap* maximizeNormal, wxBitmap* maximizeHover, wxBitmap* maximizePressed,
-               wxBitmap* restoreNormal, wxBitmap* restoreHover, wxBitmap* restorePressed,
-               wxBitmap* closeNormal, wxBitmap* closeHover, wxBitmap* closePressed,
+    SKTitleBar(wxBitmap* background, wxBitmap* icon, wxBitmap* minimizeNormal, wxBitmap* minimizeHover,
+               wxBitmap* minimizePressed, wxBitmap* maximizeNormal, wxBitmap* maximizeHover,
+               wxBitmap* maximizePressed, wxBitmap* restoreNormal, wxBitmap* restoreHover,
+               wxBitmap* restorePressed, wxBitmap* closeNormal, wxBitmap* closeHover, wxBitmap* closePressed,
                wxWindow* parent, const wxString& title, const wxPoint& position = wxDefaultPosition,
-               const wxSize& size = wxDefaultSize, int leftMargin = 5, int topMargin = 5,
-               int rightMargin = 5, int buttonTop = 5);
+               const wxSize& size = wxDefaultSize, int leftMargin = 5, int topMargin = 5, int rightMargin = 5,
+               int buttonTop = 5);
     ~SKTitleBar() override;
 
     // The bar with the theme's pictures: image/title/title_bg.png, icon.png
@@ -93,7 +92,7 @@ private:
     wxString title_;
     std::unique_ptr<wxBitmap> background_;
     std::unique_ptr<wxBitmap> icon_;
-    wxBitmap tiledBackground_;  // the bar's size, behind the icon and the text
+    wxBitmap tiledBackground_; // the bar's size, behind the icon and the text
     SKResizableFrameBase* frame_ = nullptr;
     bool attached_ = false;
     bool centreVertically_ = true;

@@ -2,8 +2,8 @@
 
 #include <wx/dcbuffer.h>
 
-TwBitmapButton::TwBitmapButton(wxWindow* parent, wxWindowID id, const wxPoint& position,
-                               const wxSize& size, const wxValidator& validator)
+TwBitmapButton::TwBitmapButton(wxWindow* parent, wxWindowID id, const wxPoint& position, const wxSize& size,
+                               const wxValidator& validator)
 {
     Create(parent, id, position, size, wxBORDER_NONE, validator);
     Bind(wxEVT_PAINT, &TwBitmapButton::OnPaint, this);

@@ -24,8 +24,8 @@ void TwWordButton::CutInto(const wxBitmap& image, int leftWidth, int middleWidth
     slices[2] = CropBitmapStrip(image, rightX, image.GetWidth() - rightX);
 }
 
-void TwWordButton::SetImages(const wxBitmap& normal, int leftWidth, int middleWidth,
-                             const wxBitmap& current, const wxBitmap& pressed)
+void TwWordButton::SetImages(const wxBitmap& normal, int leftWidth, int middleWidth, const wxBitmap& current,
+                             const wxBitmap& pressed)
 {
     RUNTIME_CHECK(normal.IsOk());
     CutInto(EnsureAlphaBitmap(normal), leftWidth, middleWidth, normal_bitmap_);

@@ -29,14 +29,13 @@ public:
     TwWordButton() = default;
     ~TwWordButton() override;
 
-    bool Create(wxWindow* parent, const wxPoint& position = wxDefaultPosition,
-                wxWindowID id = kDefaultId);
+    bool Create(wxWindow* parent, const wxPoint& position = wxDefaultPosition, wxWindowID id = kDefaultId);
 
     // Cuts the three states' images at leftWidth and leftWidth + middleWidth.
     // The normal image must be valid; an invalid current or pressed image
     // leaves that state showing the normal face.
-    virtual void SetImages(const wxBitmap& normal, int leftWidth, int middleWidth,
-                           const wxBitmap& current, const wxBitmap& pressed);
+    virtual void SetImages(const wxBitmap& normal, int leftWidth, int middleWidth, const wxBitmap& current,
+                           const wxBitmap& pressed);
 
     void SetLabelAndFont(const wxString& label, const wxFont& font);
 
@@ -76,7 +75,7 @@ private:
     wxBitmap pressedFace_;
     wxBitmap disabledFace_;
     wxBitmap background_;
-    wxBitmap tiledPiece_;  // mode 1, cut for pieceRect_
+    wxBitmap tiledPiece_; // mode 1, cut for pieceRect_
     wxPoint tiledPieceAt_;
     wxRect pieceRect_;
     TwBackgroundPiece cutPiece_{"background_[0].GetHeight() >= (rect.y+rect.height)",

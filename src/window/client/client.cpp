@@ -23,7 +23,8 @@ Client::Client(wxWindow* parent, const wxPoint& position, const wxSize& size)
     : wxSplitterWindow(parent, wxID_ANY, position, size, wxSP_3D, "splitter")
 {
     leftPane_ = new LeftPane(this, LoadThemeBitmap("image/client/client_bg.png"));
-    rightPane_ = new RightPane(this, wxDefaultPosition, wxDefaultSize, LoadThemeBitmap("image/client/client_bg.png"));
+    rightPane_ = new RightPane(this, wxDefaultPosition, wxDefaultSize,
+                               LoadThemeBitmap("image/client/client_bg.png"));
     SplitVertically(leftPane_, rightPane_, kLeftPaneWidth);
     SetSashGravity(0.2);
     SetMinimumPaneSize(1);

@@ -12,7 +12,7 @@ ContentListCtrl::ContentListCtrl(wxWindow* parent, wxWindowID id, ContentList li
       model_(new ContentListModel(list))
 {
     AssociateModel(model_);
-    model_->DecRef();  // the control holds the only reference now
+    model_->DecRef(); // the control holds the only reference now
 
     const std::vector<ListColumn> columns = ListColumns(list);
     for (size_t index = 0; index < columns.size(); ++index) {

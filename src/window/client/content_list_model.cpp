@@ -4,7 +4,9 @@
 
 #include "content/cell_text.h"
 
-ContentListModel::ContentListModel(ContentList list) : wxDataViewVirtualListModel(0), list_(list) {}
+ContentListModel::ContentListModel(ContentList list) : wxDataViewVirtualListModel(0), list_(list)
+{
+}
 
 void ContentListModel::Load(std::shared_ptr<const Rows> rows, const wxBitmap& icon)
 {

@@ -111,8 +111,7 @@ DeviceContentView::DeviceContentView(wxBitmap* backgroundImage, wxWindow* parent
          ID_PHOTO_ICONS);
     Bind(wxEVT_LIST_ITEM_DESELECTED, &DeviceContentView::OnIconSelectionChanged, this, ID_CAMERA_ROLL_ICONS,
          ID_PHOTO_ICONS);
-    Bind(wxEVT_DATAVIEW_SELECTION_CHANGED, &DeviceContentView::OnConversationSelected, this,
-         ID_CONVERSATION_LIST);
+    Bind(wxEVT_DATAVIEW_SELECTION_CHANGED, &DeviceContentView::OnConversationSelected, this, ID_CONVERSATION_LIST);
     Bind(wxEVT_DATAVIEW_SELECTION_CHANGED, &DeviceContentView::OnFilterSelectionChanged, this, ID_GENRE_FILTER,
          ID_ALBUM_FILTER);
 
@@ -148,8 +147,7 @@ void DeviceContentView::AddSubView(int index, wxWindow* window)
 
 void DeviceContentView::CreateMediaPanel()
 {
-    mediaSplitter = new wxSplitterWindow(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxSP_3D,
-                                         "splitter");
+    mediaSplitter = new wxSplitterWindow(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxSP_3D, "splitter");
     filterPanel = new wxPanel(mediaSplitter, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                               wxTAB_TRAVERSAL | wxBORDER_NONE);
     auto* filters = new wxGridSizer(3, 0, 0);
@@ -169,8 +167,7 @@ void DeviceContentView::CreateMediaPanel()
 
 void DeviceContentView::CreateMessagePanel()
 {
-    messageSplitter = new wxSplitterWindow(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxSP_3D,
-                                           "splitter");
+    messageSplitter = new wxSplitterWindow(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxSP_3D, "splitter");
     messageWindow = new TwKindMessageWindow(messageSplitter);
     messageList = new ContentListCtrl(messageSplitter, ID_CONVERSATION_LIST, ContentList::Conversations);
     messageSplitter->SplitHorizontally(messageWindow, messageList);
@@ -250,23 +247,34 @@ void DeviceContentView::ShowFilterView()
 ContentListCtrl* DeviceContentView::ShownList() const
 {
     switch (shownSubView) {
-    case kMediaPanel: return mediaList;
-    case kCameraRollList: return cameraRollList;
-    case kPhotoList: return photoList;
-    case kContacts: return contactList;
-    case kMessagePanel: return messageList;
-    case kNotes: return noteList;
-    case kBookmarks: return bookmarkList;
-    default: return nullptr;
+    case kMediaPanel:
+        return mediaList;
+    case kCameraRollList:
+        return cameraRollList;
+    case kPhotoList:
+        return photoList;
+    case kContacts:
+        return contactList;
+    case kMessagePanel:
+        return messageList;
+    case kNotes:
+        return noteList;
+    case kBookmarks:
+        return bookmarkList;
+    default:
+        return nullptr;
     }
 }
 
 PictureIconView* DeviceContentView::ShownIconView() const
 {
     switch (shownSubView) {
-    case kCameraRollIcons: return cameraRollIconView;
-    case kPhotoIcons: return photoIconView;
-    default: return nullptr;
+    case kCameraRollIcons:
+        return cameraRollIconView;
+    case kPhotoIcons:
+        return photoIconView;
+    default:
+        return nullptr;
     }
 }
 

@@ -27,9 +27,9 @@
 #include <wx/panel.h>
 
 #include "content/public_list_view_copy.h"
+#include "content/row_ticks.h"
 #include "device/category.h"
 #include "device/category_content.h"
-#include "content/row_ticks.h"
 
 class ContentListCtrl;
 class PictureIconView;

@@ -58,6 +58,6 @@ private:
     wxStaticText* serialValue = nullptr;
     SKHistogramCtrl* storageBar = nullptr;
     wxStaticText* capacityText = nullptr;
-    wxStaticText* legendCaptions[kStoragePartCount] = {};  // audioCaption ... availableCaption
-    wxStaticText* legendValues[kStoragePartCount] = {};    // audioSize ... availableSize
+    wxStaticText* legendCaptions[kStoragePartCount] = {}; // audioCaption ... availableCaption
+    wxStaticText* legendValues[kStoragePartCount] = {};   // audioSize ... availableSize
 };

@@ -13,24 +13,24 @@
 #include "app/base/trace.h"
 #include "common/image_util.h"
 #include "device/detection/detection.h"
-#include "device/device_table.h"
 #include "device/detection/do_detect_device.h"
+#include "device/device_table.h"
+#include "device/sync_objects.h"
+#include "device/thread_events.h"
 #include "device/thumbnails/do_load_camera_roll_picture.h"
 #include "device/thumbnails/do_load_photo_picture.h"
 #include "device/thumbnails/load_picture_info.h"
 #include "device/thumbnails/picture_handshake.h"
 #include "device/thumbnails/picture_loader.h"
 #include "device/thumbnails/picture_loader_thread.h"
-#include "device/sync_objects.h"
-#include "device/thread_events.h"
-#include "window/client/navigation_tree_ctrl_data.h"
+#include "window/base/message_box.h"
 #include "window/client/device_content_view.h"
 #include "window/client/device_info_view.h"
+#include "window/client/navigation_tree_ctrl_data.h"
+#include "window/client/pane_hosts.h"
 #include "window/client/picture_icon_view.h"
 #include "window/client/right_pane.h"
 #include "window/client/selection_combo_box_data.h"
-#include "window/base/message_box.h"
-#include "window/client/pane_hosts.h"
 
 wxBEGIN_EVENT_TABLE(LeftPane, SkinnedPanel)
     EVT_BUTTON(LeftPane::ID_REFRESH_BUTTON, LeftPane::OnRefresh)
@@ -245,7 +245,8 @@ void LeftPane::OnDeviceSelected(wxCommandEvent& event)
     // as the entry.
     const NavigationNode device = BuildDeviceNode(entry->slot);
     const wxTreeItemId root = navigationTree_->AddRoot(
-        device.label, device.icon, device.icon, new NavigationTreeCtrlData(device.kind, device.count, device.content));
+        device.label, device.icon, device.icon,
+        new NavigationTreeCtrlData(device.kind, device.count, device.content));
     AddChildren(root, device);
     RefillPictureViews(Category::CameraRoll, entry->slot.cameraRoll);
     RefillPictureViews(Category::Photos, entry->slot.photos);
@@ -262,7 +263,8 @@ void LeftPane::AddChildren(const wxTreeItemId& parent, const NavigationNode& nod
 {
     for (const NavigationNode& child : node.children) {
         const wxTreeItemId id = navigationTree_->AppendItem(
-            parent, child.label, child.icon, child.icon, new NavigationTreeCtrlData(child.kind, child.count, child.content));
+            parent, child.label, child.icon, child.icon,
+            new NavigationTreeCtrlData(child.kind, child.count, child.content));
         const int category = CategoryIndex(child.kind);
         if (category >= 0)
             categoryNodes_[category] = id;
@@ -274,8 +276,8 @@ void LeftPane::OnNavigationTreeCtrlChanged(wxTreeEvent& event)
 {
     TraceLine("Entry LeftPane::OnNavigationTreeCtrlChanged()");
     const wxTreeItemId item = event.GetItem();
-    const auto* data =
-        item.IsOk() ? static_cast<const NavigationTreeCtrlData*>(navigationTree_->GetItemData(item)) : nullptr;
+    const auto* data = item.IsOk() ? static_cast<const NavigationTreeCtrlData*>(navigationTree_->GetItemData(item))
+                                   : nullptr;
     RightPane* rightPane = FindRegistered<RightPane>(kRightPaneSlot);
     ToolBarHost* toolBar = FindRegistered<ToolBarHost>(kToolBarSlot);
 
@@ -316,8 +318,8 @@ void LeftPane::RefillPictureViews(Category kind, plist_t content)
         if (wxImageList* images = icons != nullptr ? icons->GetImageList(wxIMAGE_LIST_NORMAL) : nullptr)
             imageCount = images->GetImageCount();
     }
-    TraceLine(wxString::Format(cameraRoll ? "......camera roll image list count: %d" : "......photo image list count: %d",
-                               imageCount));
+    TraceLine(wxString::Format(
+        cameraRoll ? "......camera roll image list count: %d" : "......photo image list count: %d", imageCount));
 
     // The generation was raised when the device was chosen, so the loader of
     // the previous device is already overtaken.
@@ -329,7 +331,8 @@ void LeftPane::RefillPictureViews(Category kind, plist_t content)
 
 PictureIconView* LeftPane::IconView(Category iconKind) const
 {
-    return FindRegistered<PictureIconView>(iconKind == Category::CameraRoll ? kCameraRollIconViewSlot : kPhotoIconViewSlot);
+    return FindRegistered<PictureIconView>(iconKind == Category::CameraRoll ? kCameraRollIconViewSlot
+                                                                            : kPhotoIconViewSlot);
 }
 
 void LeftPane::OnCameraRollNext(wxThreadEvent& event)
@@ -364,10 +367,11 @@ void LeftPane::AnswerNext(Category iconKind, wxThreadEvent& event)
         if (icons == nullptr || rightPane == nullptr || content == nullptr)
             return {{PictureChoice::kAllLoaded, -1}, wxString()};
         const int iconSubView = DeviceContentView::SubViewOfPage(PageOfCategory(iconKind));
-        const bool shown =
-            rightPane->GetShownView() == RightPane::kDeviceContent && content->ShownSubView() == iconSubView;
+        const bool shown = rightPane->GetShownView() == RightPane::kDeviceContent &&
+                           content->ShownSubView() == iconSubView;
         const PictureChoice choice = icons->LoadOrder().Choose(shown ? icons->FirstVisibleItem() : -1, shown);
-        const PictureIconViewData* record = choice.kind == PictureChoice::kItem ? icons->Record(choice.index) : nullptr;
+        const PictureIconViewData* record = choice.kind == PictureChoice::kItem ? icons->Record(choice.index)
+                                                                                : nullptr;
         return {choice, record != nullptr ? record->path : wxString()};
     });
 }

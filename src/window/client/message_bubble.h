@@ -18,18 +18,18 @@
 class wxBitmap;
 
 struct MessageBubble {
-    int sent = 0;           // nonzero: sent by the device's owner (right side)
-    int textInset = 0;      // from x to the header and the lines
+    int sent = 0;      // nonzero: sent by the device's owner (right side)
+    int textInset = 0; // from x to the header and the lines
     wxString header;
     int x = 0;
     int y = 0;
-    int centerY = 0;        // y + height of the top picture
-    int centerHeight = 0;   // textTop + lines × (lineHeight + lineGap)
-    int textTop = 10;       // from centerY to the first line
+    int centerY = 0;      // y + height of the top picture
+    int centerHeight = 0; // textTop + lines × (lineHeight + lineGap)
+    int textTop = 10;     // from centerY to the first line
     int lineHeight = 0;
-    int lineGap = 6;        // extra space below each line
+    int lineGap = 6; // extra space below each line
     std::vector<wxString> lines;
-    int bottomY = 0;        // centerY + centerHeight
+    int bottomY = 0; // centerY + centerHeight
 
     const wxBitmap* top = nullptr;
     const wxBitmap* center = nullptr;

@@ -76,7 +76,7 @@ private:
             const size_t wordEnd = SkipWord(SkipSpaces(end, limit), limit);
             if (wordEnd > end && !Fits(start, wordEnd - start))
                 break;
-            end = SkipSpaces(wordEnd, length);  // the spaces after a word hang
+            end = SkipSpaces(wordEnd, length); // the spaces after a word hang
         }
         if (end == start)
             end = start + FittingPrefix(start, SkipWord(SkipSpaces(start, limit), limit) - start);
@@ -168,11 +168,11 @@ ConversationLayout LayOutConversation(const HandoverConversation* conversation, 
         bubble->header = ShownTextFromUtf8(message->dateTime);
         bubble->y = nextY;
         bubble->centerY = bubble->y + parts.topHeight;
-        bubble->lines =
-            BreakMessageLines(ShownTextFromUtf8(message->text, kMaxBubbleCharacters), kMessageWrapWidth, measure);
+        bubble->lines = BreakMessageLines(ShownTextFromUtf8(message->text, kMaxBubbleCharacters),
+                                          kMessageWrapWidth, measure);
         bubble->lineHeight = TallestLine(bubble->lines, measure);
-        bubble->centerHeight =
-            bubble->textTop + static_cast<int>(bubble->lines.size()) * (bubble->lineHeight + bubble->lineGap);
+        bubble->centerHeight = bubble->textTop +
+                               static_cast<int>(bubble->lines.size()) * (bubble->lineHeight + bubble->lineGap);
         bubble->bottomY = bubble->centerY + bubble->centerHeight;
         nextY = bubble->bottomY + parts.bottomHeight + kBubbleGap;
         total += kBubbleGap + parts.topHeight + bubble->centerHeight + parts.bottomHeight;

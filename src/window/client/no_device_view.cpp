@@ -27,7 +27,8 @@ NoDeviceView::NoDeviceView(wxWindow* parent, const wxPoint& position, wxBitmap* 
 
     // GTK draws these pictures without a window of their own, so their
     // transparent pixels show the view's background.
-    auto* device = new wxStaticBitmap(this, wxID_ANY, GetThemeBitmap("image/client/getting-started/not_connect.png"));
+    auto* device = new wxStaticBitmap(this, wxID_ANY,
+                                      GetThemeBitmap("image/client/getting-started/not_connect.png"));
     sizer->Add(device, 0, wxLEFT, 40);
     sizer->AddSpacer(20);
 

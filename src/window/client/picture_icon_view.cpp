@@ -83,7 +83,7 @@ void PictureIconView::MarkLoaded(long item, const wxImage* thumbnail)
 
     wxRect rect;
     if (!GetItemRect(item, rect) || !rect.Intersects(wxRect(GetClientSize())))
-        return;  // scrolling it into view paints it
+        return; // scrolling it into view paints it
     itemsToRepaint_.push_back(item);
     if (!repaintTimer_.IsRunning())
         repaintTimer_.StartOnce(kRepaintDelayMs);

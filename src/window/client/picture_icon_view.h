@@ -17,8 +17,8 @@
 #include <wx/timer.h>
 
 #include "content/picture_icon_view_data.h"
-#include "device/thumbnails/picture_load_order.h"
 #include "content/row_ticks.h"
+#include "device/thumbnails/picture_load_order.h"
 
 class PictureIconView : public wxListView {
 public:

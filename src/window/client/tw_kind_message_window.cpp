@@ -58,11 +58,11 @@ BubbleParts TwKindMessageWindow::Parts(const wxBitmap& top, const wxBitmap& cent
 
 void TwKindMessageWindow::ShowConversation(const HandoverConversation* conversation)
 {
-    const int position = GetViewStart().y;  // pixels: the scroll rate is 1
+    const int position = GetViewStart().y; // pixels: the scroll rate is 1
     const auto measure = [this](const wxString& line) { return GetTextExtent(line); };
-    ConversationLayout layout =
-        LayOutConversation(conversation, Parts(*incoming_top_, *incoming_center_, *incoming_bottom_),
-                           Parts(*outgoing_top_, *outgoing_center_, *outgoing_bottom_), measure);
+    ConversationLayout layout = LayOutConversation(
+        conversation, Parts(*incoming_top_, *incoming_center_, *incoming_bottom_),
+        Parts(*outgoing_top_, *outgoing_center_, *outgoing_bottom_), measure);
     bubbles_ = std::move(layout.bubbles);
     SetVirtualSize(kVirtualWidth, layout.virtualHeight);
     Scroll(0, KeptScrollPosition(position, layout.virtualHeight, GetClientSize().y));
@@ -82,13 +82,14 @@ void TwKindMessageWindow::OnPaint(wxPaintEvent&)
     const int visibleBottom = visibleTop + update.height;
     for (const auto& bubble : bubbles_) {
         if (bubble->y >= visibleBottom)
-            break;  // the bubbles go downwards
+            break; // the bubbles go downwards
         if (bubble->bottomY + bubble->bottom->GetHeight() > visibleTop)
             DrawBubble(dc, *bubble, visibleTop, visibleBottom);
     }
 }
 
-void TwKindMessageWindow::DrawBubble(wxDC& dc, const MessageBubble& bubble, int visibleTop, int visibleBottom) const
+void TwKindMessageWindow::DrawBubble(wxDC& dc, const MessageBubble& bubble, int visibleTop,
+                                     int visibleBottom) const
 {
     const auto visible = [&](int top, int height) { return top < visibleBottom && top + height > visibleTop; };
     dc.DrawBitmap(*bubble.top, bubble.x, bubble.y, true);

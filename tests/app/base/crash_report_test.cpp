@@ -14,18 +14,17 @@
 #include <wx/debugrpt.h>
 #include <wx/filefn.h>
 
-#include "app/base/language.h"
 #include "app/base/crash_report.h"
+#include "app/base/language.h"
 #include "support/temp_home.h"
 
 TEST(CrashReport, MessagePutsTheFolderOnItsOwnLine)
 {
     InstallLocale(58);
     const wxString message = BuildCrashMessage("/tmp/report-1");
-    EXPECT_EQ(message,
-              "Application have crashed due to some unknown reasons,\n"
-              "Please email the zip crashing report file that is generated in \n"
-              "/tmp/report-1\n to us.");
+    EXPECT_EQ(message, "Application have crashed due to some unknown reasons,\n"
+                       "Please email the zip crashing report file that is generated in \n"
+                       "/tmp/report-1\n to us.");
 }
 
 TEST(CrashReport, TranslatedMessageStillNamesTheFolder)
@@ -76,7 +75,7 @@ private:
 
 struct ChildReport {
     std::string folder;
-    std::map<std::string, std::string> entries;  // the ZIP file's entries
+    std::map<std::string, std::string> entries; // the ZIP file's entries
 };
 
 // Runs the crashing child in the given mode; the folder of its report and the
@@ -139,7 +138,7 @@ TEST(CrashReport, RealCrashWritesAReportWithItsStamp)
     EXPECT_EQ(ReadTextFile(report.folder + "/timestamp.my"), "2026-03-07 09:05:03");
     ASSERT_EQ(report.entries.count("timestamp.my"), 1u);
     EXPECT_EQ(report.entries.at("timestamp.my"), "2026-03-07 09:05:03");
-    EXPECT_GT(report.entries.size(), 1u);  // the context of the crash beside it
+    EXPECT_GT(report.entries.size(), 1u); // the context of the crash beside it
     std::filesystem::remove_all(report.folder);
 }
 

@@ -7,10 +7,9 @@
 TEST(DomainOption, ValuesArePositionalWhateverTheElementNames)
 {
     const std::string path = MakeTempFolder("links") + "/option.cfg";
-    WriteTextFile(path,
-                  "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<r><g>"
-                  "<a>help</a><b>two</b><c>support</c><d>four</d><e>http://u/x</e>"
-                  "<f>download</f><g>fb</g><h>tw</h><i>gp</i></g></r>");
+    WriteTextFile(path, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<r><g>"
+                        "<a>help</a><b>two</b><c>support</c><d>four</d><e>http://u/x</e>"
+                        "<f>download</f><g>fb</g><h>tw</h><i>gp</i></g></r>");
     const DomainOption links(wxString::FromUTF8(path));
     EXPECT_EQ(links.GetHelpUrl(), "help");
     EXPECT_EQ(links.GetSupportUrl(), "support");

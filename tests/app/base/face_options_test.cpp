@@ -22,15 +22,14 @@ protected:
 
 TEST_F(FaceOptionsTest, AttributesMapToFieldsByNameAndNestedPathsFormKeys)
 {
-    const std::string path = WriteFace(
-        "<face>\n"
-        "  <a x=\"10\" y=\"20\" width=\"30\" height=\"40\"/>\n"
-        "  <b x=\"10\" y=\"20\" width=\"30\" h=\"40\"/>\n"
-        "  <group>\n"
-        "    <inner x=\" -7px\" y=\"abc\"/>\n"
-        "    <twice x=\"1\" x=\"2\" w=\"3\" z=\"4\"/>\n"
-        "  </group>\n"
-        "</face>\n");
+    const std::string path = WriteFace("<face>\n"
+                                       "  <a x=\"10\" y=\"20\" width=\"30\" height=\"40\"/>\n"
+                                       "  <b x=\"10\" y=\"20\" width=\"30\" h=\"40\"/>\n"
+                                       "  <group>\n"
+                                       "    <inner x=\" -7px\" y=\"abc\"/>\n"
+                                       "    <twice x=\"1\" x=\"2\" w=\"3\" z=\"4\"/>\n"
+                                       "  </group>\n"
+                                       "</face>\n");
     ASSERT_EQ(LoadFaceOptions(wxString::FromUTF8(path)), 0);
 
     for (const char* key : {"/face/a", "/face/b"}) {
@@ -43,7 +42,7 @@ TEST_F(FaceOptionsTest, AttributesMapToFieldsByNameAndNestedPathsFormKeys)
     const FaceOption inner = FindFaceOption("/face/group/inner");
     EXPECT_EQ(inner.x, -7);
     EXPECT_EQ(inner.y, 0);
-    EXPECT_FALSE(HasFaceOption("/face/group"));  // no attributes, no entry
+    EXPECT_FALSE(HasFaceOption("/face/group")); // no attributes, no entry
     EXPECT_FALSE(HasFaceOption("/face"));
     // Duplicate attributes are an XML error: the document stops there, the
     // entries read before stay.
@@ -61,8 +60,7 @@ TEST_F(FaceOptionsTest, ColoursWrapModulo256AndAreOpaque)
 
 TEST_F(FaceOptionsTest, SyntaxErrorReportsLineAndKeepsEarlierEntries)
 {
-    const std::string path = WriteFace(
-        "<face>\n<a x=\"1\"/>\n\n\n\n\n<b x=\"2\" <broken/>\n</face>\n");
+    const std::string path = WriteFace("<face>\n<a x=\"1\"/>\n\n\n\n\n<b x=\"2\" <broken/>\n</face>\n");
     testing::internal::CaptureStderr();
     EXPECT_EQ(LoadFaceOptions(wxString::FromUTF8(path)), 0);
     const std::string err = testing::internal::GetCapturedStderr();
@@ -81,10 +79,10 @@ TEST_F(FaceOptionsTest, MissingFileAndAbsentKey)
 TEST_F(FaceOptionsTest, ShippedThemeHoldsEveryKeyTheWidgetsRead)
 {
     ASSERT_EQ(LoadFaceOptions(HANDOVER_STAGE_DIR "/Themes/face.xml"), 0);
-    for (const char* key : {"/face/titlebar/titletext-colour", "/face/menu/text-normal-colour",
-                            "/face/menu/text-current-colour", "/face/base-button/export-button-crop",
-                            "/face/base-button/export-button-crop/textcolour",
-                            "/face/base-button/export-button-crop/font"})
+    for (const char* key :
+         {"/face/titlebar/titletext-colour", "/face/menu/text-normal-colour", "/face/menu/text-current-colour",
+          "/face/base-button/export-button-crop", "/face/base-button/export-button-crop/textcolour",
+          "/face/base-button/export-button-crop/font"})
         EXPECT_TRUE(HasFaceOption(key)) << key;
     EXPECT_GT(FindFaceOption("/face/base-button/export-button-crop/font").height, 0);
 }

@@ -32,7 +32,10 @@ TEST(Language, FirstReadWritesEnglishAndRoundTrips)
 
 TEST(Language, UnreadableContentGivesDefaultWithoutRewriting)
 {
-    const struct { const char* content; int code; } cases[] = {
+    const struct {
+        const char* content;
+        int code;
+    } cases[] = {
         {"abc", 0}, {"", 0}, {"89xyz", 89}, {" 89", 0}, {"1101234567", 11012345},
     };
     for (const auto& c : cases) {
@@ -57,9 +60,16 @@ TEST(Language, BuiltCataloguesAreFoundForEveryLanguage)
 {
     const wxString source = "Application have crashed due to some unknown reasons,\n"
                             "Please email the zip crashing report file that is generated in \n%s\n to us.";
-    const struct { int code; const char* start; } cases[] = {
-        {89, "Die Anwendung"}, {80, "L'application"}, {110, "L'applicazione"},
-        {112, "\xe4\xb8\x8d\xe6\x98\x8e"}, {46, "\xe5\xba\x94\xe7\x94\xa8"}, {47, "\xe6\x87\x89\xe7\x94\xa8"},
+    const struct {
+        int code;
+        const char* start;
+    } cases[] = {
+        {89, "Die Anwendung"},
+        {80, "L'application"},
+        {110, "L'applicazione"},
+        {112, "\xe4\xb8\x8d\xe6\x98\x8e"},
+        {46, "\xe5\xba\x94\xe7\x94\xa8"},
+        {47, "\xe6\x87\x89\xe7\x94\xa8"},
     };
     for (const auto& c : cases) {
         InstallLocale(c.code);
@@ -73,8 +83,13 @@ TEST(Language, BuiltCataloguesAreFoundForEveryLanguage)
 // come from its catalogue, which the language loads beside ours.
 TEST(Language, ToolkitTextsAreTranslated)
 {
-    const struct { int code; const char* cancel; } cases[] = {
-        {kLanguageGerman, "Abbrechen"}, {kLanguageFrench, "Annuler"}, {kLanguageItalian, "Annulla"},
+    const struct {
+        int code;
+        const char* cancel;
+    } cases[] = {
+        {kLanguageGerman, "Abbrechen"},
+        {kLanguageFrench, "Annuler"},
+        {kLanguageItalian, "Annulla"},
     };
     for (const auto& c : cases) {
         InstallLocale(c.code);

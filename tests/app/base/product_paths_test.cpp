@@ -18,11 +18,8 @@ TEST(ProductIdentity, BuildYearIsTheLastWordOfTheBuildDate)
         const char* date;
         const char* year;
     } cases[] = {
-        {"Oct 23 2015", "2015"},
-        {"Dec  1 2026", "2026"},  // the compiler pads a one-digit day
-        {"Oct 23 2015 ", "2015"},
-        {"2015", "2015"},
-        {"", ""},
+        {"Oct 23 2015", "2015"},  {"Dec  1 2026", "2026"}, // the compiler pads a one-digit day
+        {"Oct 23 2015 ", "2015"}, {"2015", "2015"},        {"", ""},
     };
     for (const auto& c : cases)
         EXPECT_EQ(BuildYearOf(c.date), c.year) << '"' << c.date << '"';
@@ -34,7 +31,11 @@ TEST(ProductIdentity, BuildYearIsTheLastWordOfTheBuildDate)
 
 TEST(ProductPaths, ExecutableAndInstallFolderFromProgramPath)
 {
-    const struct { const char* program; const char* exeDir; const char* installDir; } cases[] = {
+    const struct {
+        const char* program;
+        const char* exeDir;
+        const char* installDir;
+    } cases[] = {
         {"D:\\Apps\\Prod\\bin\\app.exe", "D:/Apps/Prod/bin", "D:/Apps/Prod"},
         {"/opt/corvane/bin/corvane-handover", "/opt/corvane/bin", "/opt/corvane"},
         {"bin/app", "bin", ""},

@@ -6,7 +6,10 @@
 
 TEST(FormatSize, PicksUnitAndRoundsAsPrintfDoes)
 {
-    const struct { std::uint64_t bytes; const char* text; } cases[] = {
+    const struct {
+        std::uint64_t bytes;
+        const char* text;
+    } cases[] = {
         {0, "0KB"},
         {1, "0.00KB"},
         {500, "0.49KB"},
@@ -24,7 +27,10 @@ TEST(FormatSize, PicksUnitAndRoundsAsPrintfDoes)
 
 TEST(FormatDuration, HoursMinutesSecondsWithoutPadding)
 {
-    const struct { std::uint64_t ms; const char* text; } cases[] = {
+    const struct {
+        std::uint64_t ms;
+        const char* text;
+    } cases[] = {
         {0, "0:0:0"},
         {999, "0:0:0"},
         {59999, "0:0:59"},
@@ -37,7 +43,10 @@ TEST(FormatDuration, HoursMinutesSecondsWithoutPadding)
 
 TEST(MakeValidFileName, ReplacesTheNineReservedCharactersOnly)
 {
-    const struct { const char* in; const char* out; } cases[] = {
+    const struct {
+        const char* in;
+        const char* out;
+    } cases[] = {
         {"a/b:c?.mp3", "a_b_c_.mp3"},
         {"\\/:*?\"<>|", "_________"},
         {"plain name.txt", "plain name.txt"},
@@ -71,7 +80,9 @@ TEST(Utf8Conversion, NullEmptyAndInvalidInput)
     EXPECT_EQ(Utf8ToString(""), "");
     EXPECT_EQ(Utf8ToString("Caf\xc3\xa9"), wxString(L"Caf\u00e9"));
 
-    struct Freed { void operator()(wchar_t* p) const { std::free(p); } };
+    struct Freed {
+        void operator()(wchar_t* p) const { std::free(p); }
+    };
     std::unique_ptr<wchar_t, Freed> fromNull(Utf8ToWide(nullptr));
     ASSERT_TRUE(fromNull);
     EXPECT_STREQ(fromNull.get(), L"");

@@ -39,7 +39,8 @@ protected:
     // The servers are on 127.0.0.1; a proxy from the environment must not be asked.
     static void SetUpTestSuite()
     {
-        for (const char* name : {"http_proxy", "https_proxy", "HTTP_PROXY", "HTTPS_PROXY", "all_proxy", "ALL_PROXY"})
+        for (const char* name :
+             {"http_proxy", "https_proxy", "HTTP_PROXY", "HTTPS_PROXY", "all_proxy", "ALL_PROXY"})
             unsetenv(name);
     }
 };
@@ -48,10 +49,15 @@ protected:
 
 TEST_F(UrlFetchTest, AcceptsOnlyHttpAndHttpsAddresses)
 {
-    const struct { const char* url; bool accepted; } cases[] = {
-        {"http://127.0.0.1/a", true}, {"https://corvane.example/x-update.xml", true}, {"HTTPS://Host/", true},
-        {"http://", false}, {"ftp://host/file", false}, {"file:///etc/passwd", false},
-        {"127.0.0.1/a", false}, {"", false}, {" http://host/", false},
+    const struct {
+        const char* url;
+        bool accepted;
+    } cases[] = {
+        {"http://127.0.0.1/a", true}, {"https://corvane.example/x-update.xml", true},
+        {"HTTPS://Host/", true},      {"http://", false},
+        {"ftp://host/file", false},   {"file:///etc/passwd", false},
+        {"127.0.0.1/a", false},       {"", false},
+        {" http://host/", false},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(IsFetchableAddress(c.url), c.accepted) << c.url;
@@ -87,21 +93,25 @@ TEST_F(UrlFetchTest, ServerErrorsAndOversizedBodiesFail)
     Response bigUnsized = big;
     bigUnsized.sendLength = false;
     Response nowhere;
-    nowhere.status = 302;  // a redirect without a place to go
-    LocalHttpServer server(Routes({{"/fail", failure}, {"/big", big}, {"/big-unsized", bigUnsized},
-                                   {"/nowhere", nowhere}, {"/to-file", Redirect("file:///etc/passwd")}}));
+    nowhere.status = 302; // a redirect without a place to go
+    LocalHttpServer server(Routes({{"/fail", failure},
+                                   {"/big", big},
+                                   {"/big-unsized", bigUnsized},
+                                   {"/nowhere", nowhere},
+                                   {"/to-file", Redirect("file:///etc/passwd")}}));
     ASSERT_TRUE(server.IsBound()) << server.Error();
     server.Start();
 
     FetchOptions options;
     options.maxBytes = 4096;
-    const struct { const char* path; FetchStatus status; long httpStatus; } cases[] = {
-        {"/missing.xml", FetchStatus::kHttpError, 404},
-        {"/fail", FetchStatus::kHttpError, 500},
-        {"/nowhere", FetchStatus::kHttpError, 302},
-        {"/big", FetchStatus::kTooLarge, 200},
-        {"/big-unsized", FetchStatus::kTooLarge, 200},
-        {"/to-file", FetchStatus::kUnsupportedAddress, 302},
+    const struct {
+        const char* path;
+        FetchStatus status;
+        long httpStatus;
+    } cases[] = {
+        {"/missing.xml", FetchStatus::kHttpError, 404}, {"/fail", FetchStatus::kHttpError, 500},
+        {"/nowhere", FetchStatus::kHttpError, 302},     {"/big", FetchStatus::kTooLarge, 200},
+        {"/big-unsized", FetchStatus::kTooLarge, 200},  {"/to-file", FetchStatus::kUnsupportedAddress, 302},
     };
     for (const auto& c : cases) {
         const FetchResult result = FetchUrl(server.UrlFor(c.path), options);

@@ -33,8 +33,10 @@ std::string WriteLinks(const std::string& updateBase)
 {
     const std::string path = MakeTempFolder("links") + "/option.cfg";
     WriteTextFile(path, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<links><group>"
-                        "<a>help</a><b/><c>support</c><d/><e>" + updateBase + "</e>"
-                        "<f>http://127.0.0.1:1/download</f><g/><h/><i/></group></links>");
+                        "<a>help</a><b/><c>support</c><d/><e>" +
+                            updateBase +
+                            "</e>"
+                            "<f>http://127.0.0.1:1/download</f><g/><h/><i/></group></links>");
     return path;
 }
 
@@ -78,7 +80,8 @@ class UpdateCheckTest : public testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        for (const char* name : {"http_proxy", "https_proxy", "HTTP_PROXY", "HTTPS_PROXY", "all_proxy", "ALL_PROXY"})
+        for (const char* name :
+             {"http_proxy", "https_proxy", "HTTP_PROXY", "HTTPS_PROXY", "all_proxy", "ALL_PROXY"})
             unsetenv(name);
     }
     void SetUp() override { InstallLocale(58); }
@@ -88,15 +91,35 @@ protected:
 
 TEST(VersionKey, ByteOrderFollowsDottedVersionOrder)
 {
-    const struct { const char* a; const char* b; int order; } cases[] = {
-        {"1.0.15", "1.0.16", -1}, {"1.0.15", "1.1.0", -1}, {"1.0.15", "2.0", -1}, {"1.0.16", "1.1.0", -1},
-        {"1.0.9", "1.0.10", -1},  {"1.0.15", "1.0.15", 0}, {"1.0.14", "1.0.15", -1}, {"9.9.9", "10.0", -1},
-        {"1.0", "1.0.1", -1},     {"2", "2.0.0", 0},       {"01.00.015", "1.0.15", 0}, {" 1.0.16\n", "1.0.16", 0},
-        {"1.0.16-beta", "1.0.16", 0}, {"1.0.16.", "1.0.16", 0}, {"1..2", "1", 0}, {"1.0.15.1", "1.0.15", 1},
-        {"abc", "0.0.1", -1},     {"", "abc", 0},          {"v2.0", "1.0.15", -1},
+    const struct {
+        const char* a;
+        const char* b;
+        int order;
+    } cases[] = {
+        {"1.0.15", "1.0.16", -1},
+        {"1.0.15", "1.1.0", -1},
+        {"1.0.15", "2.0", -1},
+        {"1.0.16", "1.1.0", -1},
+        {"1.0.9", "1.0.10", -1},
+        {"1.0.15", "1.0.15", 0},
+        {"1.0.14", "1.0.15", -1},
+        {"9.9.9", "10.0", -1},
+        {"1.0", "1.0.1", -1},
+        {"2", "2.0.0", 0},
+        {"01.00.015", "1.0.15", 0},
+        {" 1.0.16\n", "1.0.16", 0},
+        {"1.0.16-beta", "1.0.16", 0},
+        {"1.0.16.", "1.0.16", 0},
+        {"1..2", "1", 0},
+        {"1.0.15.1", "1.0.15", 1},
+        {"abc", "0.0.1", -1},
+        {"", "abc", 0},
+        {"v2.0", "1.0.15", -1},
         // Beyond the key: clamped or cut, never reordered.
-        {"1234567890", "999999999", 0}, {"1234567890", "99999999", 1},
-        {"1.0.15.10", "1.0.15.11", 0},  {"1.0.15.10", "1.0.15.9", 1},
+        {"1234567890", "999999999", 0},
+        {"1234567890", "99999999", 1},
+        {"1.0.15.10", "1.0.15.11", 0},
+        {"1.0.15.10", "1.0.15.9", 1},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(CompareVersions(c.a, c.b), c.order) << c.a << " vs " << c.b;
@@ -111,11 +134,16 @@ TEST(VersionKey, ByteOrderFollowsDottedVersionOrder)
 TEST(UpdateFile, OfferedVersionIsTheAttributeAfterTheProductName)
 {
     const wxString product = "Corvane Handover Free";
-    const struct { const char* name; std::string document; const char* version; } cases[] = {
+    const struct {
+        const char* name;
+        std::string document;
+        const char* version;
+    } cases[] = {
         {"listed", UpdateFile("<p name=\"Corvane Handover Free\" version=\"1.0.16\"/>"), "1.0.16"},
         {"names are free", UpdateFile("<x a=\"1\" b=\"Corvane Handover Free\" c=\"2.0\" d=\"3.0\"/>"), "2.0"},
         {"later element wins",
-         UpdateFile("<p n=\"Corvane Handover Free\" v=\"1.0.17\"/><q/><p n=\"Corvane Handover Free\" v=\"1.0.16\"/>"),
+         UpdateFile(
+             "<p n=\"Corvane Handover Free\" v=\"1.0.17\"/><q/><p n=\"Corvane Handover Free\" v=\"1.0.16\"/>"),
          "1.0.16"},
         {"other products skipped",
          UpdateFile("<p n=\"Corvane Handover Pro\" v=\"9.0\"/><p n=\"Corvane Handover Free\" v=\"1.0.16\"/>"
@@ -149,7 +177,11 @@ TEST(UpdateFile, OfferedVersionIsTheAttributeAfterTheProductName)
 
 TEST_F(UpdateCheckTest, MessagesNameTheOfferedOrTheOwnVersion)
 {
-    const struct { const char* offered; UpdateOutcome outcome; const char* text; } cases[] = {
+    const struct {
+        const char* offered;
+        UpdateOutcome outcome;
+        const char* text;
+    } cases[] = {
         {"1.0.16", UpdateOutcome::kNewerOffered, kNewerText},
         {"1.0.15", UpdateOutcome::kLatest, kLatestText},
         {"1.0.14", UpdateOutcome::kLatest, kLatestText},
@@ -166,14 +198,21 @@ TEST_F(UpdateCheckTest, MessagesAreTranslatedInEveryLanguage)
 {
     InstallLocale(89);
     EXPECT_EQ(BuildUpdateMessage("1.0.16").text.utf8_string(),
-              "Eine neue Version von Corvane Handover Free(1.0.16) ist verf\xc3\xbc" "gbar. Klicken Sie auf "
-              "\xe2\x80\x9eJa\xe2\x80\x9c, um die Download-Seite zu \xc3\xb6" "ffnen.");
+              "Eine neue Version von Corvane Handover Free(1.0.16) ist verf\xc3\xbc"
+              "gbar. Klicken Sie auf "
+              "\xe2\x80\x9eJa\xe2\x80\x9c, um die Download-Seite zu \xc3\xb6"
+              "ffnen.");
 
-    const struct { const char* offered; const char* named; } cases[] = {
-        {"1.0.16", "Corvane Handover Free(1.0.16)"}, {"1.0.15", "Corvane Handover Free(1.0.15)"}, {"", ""},
+    const struct {
+        const char* offered;
+        const char* named;
+    } cases[] = {
+        {"1.0.16", "Corvane Handover Free(1.0.16)"},
+        {"1.0.15", "Corvane Handover Free(1.0.15)"},
+        {"", ""},
     };
-    const char* englishFragments[] = {"A new version of", ") is available", "This version of",
-                                      ") is the latest", "Update failed"};
+    const char* englishFragments[] = {"A new version of", ") is available", "This version of", ") is the latest",
+                                      "Update failed"};
     for (int code : {46, 47, 80, 89, 110, 112}) {
         InstallLocale(code);
         for (const auto& c : cases) {
@@ -213,7 +252,10 @@ TEST_F(UpdateCheckTest, ServedUpdateFileDecidesTheMessage)
     LocalHttpServer closed(nullptr, 0, LocalHttpServer::Mode::kRefuse);
     ASSERT_TRUE(closed.IsBound()) << closed.Error();
 
-    const struct { std::string base; const char* text; } cases[] = {
+    const struct {
+        std::string base;
+        const char* text;
+    } cases[] = {
         {server.UrlFor("/newer"), kNewerText},
         {server.UrlFor("/same"), kLatestText},
         {server.UrlFor("/twice"), kNewerText},

@@ -15,8 +15,8 @@
 #include "app/base/language.h"
 #include "app/base/product_paths.h"
 #include "device/detection/detection.h"
-#include "device/device_table.h"
 #include "device/detection/do_detect_device.h"
+#include "device/device_table.h"
 #include "device/sync_objects.h"
 #include "device/thread_events.h"
 #include "device/worker_threads.h"
@@ -105,9 +105,9 @@ TEST_F(DetectionTest, SixteenProgressStepsThenOneCompletion)
     Detect();
 
     const int percents[] = {6, 12, 18, 25, 31, 37, 43, 50, 56, 62, 68, 75, 81, 87, 93, 100};
-    const char* texts[] = {"Init Device", "Music", "Movies", "TV Shows", "Podcast", "Audiobooks",
-                           "Books", "Ringtones", "Playlists", "Voice Memos", "Camera Roll", "Photos",
-                           "Contact", "Message", "Note", "Bookmark"};
+    const char* texts[] = {"Init Device", "Music",     "Movies",    "TV Shows",    "Podcast",     "Audiobooks",
+                           "Books",       "Ringtones", "Playlists", "Voice Memos", "Camera Roll", "Photos",
+                           "Contact",     "Message",   "Note",      "Bookmark"};
     ASSERT_EQ(recorder.entries.size(), 17u);
     for (int i = 0; i < 16; ++i) {
         EXPECT_FALSE(recorder.entries[i].done);
@@ -122,8 +122,9 @@ TEST_F(DetectionTest, SixteenProgressStepsThenOneCompletion)
     const DeviceSlot& slot = deviceTable.slots[0];
     EXPECT_TRUE(slot.inUse);
     EXPECT_EQ(slot.deviceName, "Phone");
-    for (plist_t list : {slot.deviceInfo, slot.music, slot.movies, slot.tvShows, slot.podcasts, slot.audiobooks,
-                         slot.books, slot.ringtones, slot.playlists, slot.voiceMemos, slot.cameraRoll, slot.photos})
+    for (plist_t list :
+         {slot.deviceInfo, slot.music, slot.movies, slot.tvShows, slot.podcasts, slot.audiobooks, slot.books,
+          slot.ringtones, slot.playlists, slot.voiceMemos, slot.cameraRoll, slot.photos})
         EXPECT_NE(list, nullptr);
 }
 
@@ -161,13 +162,16 @@ TEST_F(DetectionTest, FirstFailureTextIsReportedAndOtherDevicesStillLoad)
     EXPECT_FALSE(SlotInUse(0));
     EXPECT_TRUE(SlotInUse(1));
     EXPECT_FALSE(SlotInUse(2));
-    EXPECT_EQ(recorder.entries.size(), 17u);  // progress only for the good device
+    EXPECT_EQ(recorder.entries.size(), 17u); // progress only for the good device
     EXPECT_EQ(recorder.entries[0].text, "Tablet (Init Device)");
 }
 
 TEST_F(DetectionTest, InitialisationResultsGiveTheirTexts)
 {
-    const struct { int result; const char* text; } cases[] = {
+    const struct {
+        int result;
+        const char* text;
+    } cases[] = {
         {POD_INIT_NO_DEVICE, "No device detected, try to connect it."},
         {POD_INIT_LOCKED, "Device is protected by passcode,unlock it first."},
         {7, "Device connect failed."},
@@ -211,7 +215,8 @@ TEST_F(DetectionTest, SecondDetectionClosesReopensAndRecreatesTheWorkingFolder)
 
 TEST_F(DetectionTest, ContactsSortByteWiseWithNamelessFirst)
 {
-    world->devices.push_back({"dev1", "iPhone", "Phone", POD_INIT_READY, false, {"b", "A", nullptr, "a", "\xc3\x89mile"}});
+    world->devices.push_back(
+        {"dev1", "iPhone", "Phone", POD_INIT_READY, false, {"b", "A", nullptr, "a", "\xc3\x89mile"}});
     Detect();
     wxMutexLocker lock(deviceTable.deviceTableMutex);
     const DeviceSlot& slot = deviceTable.slots[0];
@@ -222,7 +227,7 @@ TEST_F(DetectionTest, ContactsSortByteWiseWithNamelessFirst)
     EXPECT_STREQ(slot.sortedContacts[2]->name, "a");
     EXPECT_STREQ(slot.sortedContacts[3]->name, "b");
     EXPECT_STREQ(slot.sortedContacts[4]->name, "\xc3\x89mile");
-    EXPECT_STREQ(slot.contacts->name, "b");  // the list itself keeps its order
+    EXPECT_STREQ(slot.contacts->name, "b"); // the list itself keeps its order
 }
 
 TEST_F(DetectionTest, HostileIdsNeverTouchFoldersOutsideTheirOwn)
@@ -293,7 +298,9 @@ TEST_F(DetectionTest, TraceLinesWordForWord)
     const std::string expected = "Entry DoDetectDevice::Entry()\n"
                                  "id_str: dev1\n"
                                  "type_str: iPhone\n"
-                                 "......Init dir: " + (GetUserFilesDir() + "/dev1/database").utf8_string() + "\n"
+                                 "......Init dir: " +
+                                 (GetUserFilesDir() + "/dev1/database").utf8_string() +
+                                 "\n"
                                  "Leave DoDetectDevice::Entry()\n";
     EXPECT_EQ(out, expected);
 }

@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "device/export/copy_failure_diagnosis.h"
 #include "device/device_table.h"
+#include "device/export/copy_failure_diagnosis.h"
 #include "export_fixture.h"
 #include "support/read_only_folder.h"
 #include "support/temp_home.h"
@@ -29,8 +29,8 @@ TEST(CopyFailureDiagnosis, DeviceThenFolderThenTheCopysErrno)
         {EDQUOT, 0, true, ExportFailure::kDiskFull},
         {ENOENT, EROFS, true, ExportFailure::kFolderNotWritable},
         {0, EACCES, true, ExportFailure::kFolderNotWritable},
-        {ENOENT, ENOENT, true, ExportFailure::kFolderNotWritable},  // the export folder went away
-        {EACCES, 0, true, ExportFailure::kOther},  // with a writable folder, an unreadable device file
+        {ENOENT, ENOENT, true, ExportFailure::kFolderNotWritable}, // the export folder went away
+        {EACCES, 0, true, ExportFailure::kOther}, // with a writable folder, an unreadable device file
         {0, 0, true, ExportFailure::kOther},
     };
     for (const DiagnosisCase& c : cases)
@@ -45,7 +45,7 @@ TEST(CopyFailureDiagnosis, ProbeTellsWhyAFolderTakesNoNewFile)
     EXPECT_EQ(ProbeExportFolder(wxString::FromUTF8(folder)), 0);
     EXPECT_EQ(ProbeExportFolder(wxString::FromUTF8(folder + "/gone")), ENOENT);
     EXPECT_EQ(ProbeExportFolder(wxString::FromUTF8(folder + "/a-file")), ENOTDIR);
-    EXPECT_EQ(FolderEntries(folder), std::set<std::string>{"a-file"});  // the probe made nothing
+    EXPECT_EQ(FolderEntries(folder), std::set<std::string>{"a-file"}); // the probe made nothing
 
     ReadOnlyFolder readOnly("probe-read-only");
     if (!readOnly.Ready())

@@ -1,7 +1,7 @@
 // File exports run on the export thread from folder devices: names, folders,
 // the completion event, stopping, and what the export counts when items fail.
-#include <sys/file.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -19,8 +19,8 @@
 
 #include "app/base/language.h"
 #include "device/export/do_export_device_file.h"
-#include "device/export/export_run.h"
 #include "device/export/export_progress_state.h"
+#include "device/export/export_run.h"
 #include "device/export/export_work_folder.h"
 #include "device/export/file_export.h"
 #include "device/sync_objects.h"
@@ -162,7 +162,7 @@ TEST_F(FileExportTest, FolderItemsTakeAFreeNameAndReplaceNothing)
         const std::string packed = Read(name);
         ASSERT_GT(packed.size(), 58u) << name;
         EXPECT_EQ(packed.substr(0, 4), "PK\x03\x04") << name;
-        EXPECT_EQ(packed.substr(30, 28), "mimetypeapplication/epub+zip") << name;  // first entry, stored
+        EXPECT_EQ(packed.substr(30, 28), "mimetypeapplication/epub+zip") << name; // first entry, stored
     }
     EXPECT_NE(Read("Tale(2).epub").find("OEBPS/y.xhtml"), std::string::npos);
 }
@@ -173,7 +173,7 @@ TEST_F(FileExportTest, ItemsThatCannotBeExportedFailVisiblyAndLeaveNothing)
     request.destination = wxString::FromUTF8(destination);
     request.AddItem("/x/Song.mp3", "Song");
     request.AddItem("/x/Long." + std::string(250, 'e'), "Long");
-    request.AddItem(wxString::FromUTF8("/x/caf\xe9.mp3"), "Latin-1 path");  // arrives without a path
+    request.AddItem(wxString::FromUTF8("/x/caf\xe9.mp3"), "Latin-1 path"); // arrives without a path
     request.AddItem("/x/Gone.mp3", "Gone");
     request.AddItem("/../outside.mp3", "Outside");
     request.AddItem("/Books/broken.epub", "Broken");
@@ -251,10 +251,10 @@ TEST_F(FileExportTest, WhatAKilledExportLeftIsRemovedAndNothingElse)
     Export({{"/x/Song.mp3", "Song"}});
     close(lock);
 
-    EXPECT_EQ(FolderEntries(destination),
-              (std::set<std::string>{"Song.mp3", prefix + "4243-7", prefix + "4244-0", prefix + "4245-0",
-                                     prefix + "x-1", prefix + "4246-1.old", prefix.substr(1) + "4247-0",
-                                     "Tale.epub.dir"}));
+    EXPECT_EQ(
+        FolderEntries(destination),
+        (std::set<std::string>{"Song.mp3", prefix + "4243-7", prefix + "4244-0", prefix + "4245-0", prefix + "x-1",
+                               prefix + "4246-1.old", prefix.substr(1) + "4247-0", "Tale.epub.dir"}));
     EXPECT_EQ(ReadTextFile(running + "/file"), "in progress");
     EXPECT_EQ(ReadTextFile(elsewhere + "/keep.txt"), "keep");
 }
@@ -313,7 +313,7 @@ public:
     }
 
 private:
-    std::function<void()> action_;  // the export thread's only
+    std::function<void()> action_; // the export thread's only
 };
 
 TEST_F(FileExportTest, DeviceFileRemovedDuringTheExportIsReportedGone)
@@ -344,8 +344,8 @@ TEST_F(FileExportTest, UnpluggedDeviceFailsTheItemsLeft)
     DetectDevices(unplugged.root);
     const std::string away = unplugged.root + "-away";
     ProgressWithAction unplugging(&finished, [&] { std::rename(unplugged.root.c_str(), away.c_str()); });
-    ASSERT_TRUE(LaunchFileExport(
-        Request({{"/a/First.mp3", "First"}, {"/a/Second.mp3", "Second"}, {"/a/Third.mp3", "Third"}}, &unplugging)));
+    ASSERT_TRUE(LaunchFileExport(Request(
+        {{"/a/First.mp3", "First"}, {"/a/Second.mp3", "Second"}, {"/a/Third.mp3", "Third"}}, &unplugging)));
     ASSERT_TRUE(finished.WaitForFinished());
     std::rename(away.c_str(), unplugged.root.c_str());
 
@@ -411,7 +411,7 @@ TEST_F(FileExportTest, StopInsideACopyLeavesNoFileAndStillFinishes)
     StopRunningExport();
     EXPECT_FALSE(IsExportRunning());
     ASSERT_TRUE(finished.WaitForFinished());
-    EXPECT_TRUE(FolderEntries(destination).empty());  // no partial Big.bin, no temporary, no Song.mp3
+    EXPECT_TRUE(FolderEntries(destination).empty()); // no partial Big.bin, no temporary, no Song.mp3
     // A stop is the user's choice, not a failure: nothing to tell.
     EXPECT_EQ(finished.lastOutcome, kExportCompleted);
     EXPECT_FALSE(pausing.GetTally().HasFailures());
@@ -462,7 +462,8 @@ TEST(DemoFileExport, MusicPicturesAndAPackedBookLandInTheFolder)
     const std::string files = DemoDevicePath("iphone") + "/files";
     EXPECT_EQ(ReadTextFile(destination + "/IMG_0001.JPG"), ReadTextFile(files + "/DCIM/100APPLE/IMG_0001.JPG"));
     EXPECT_EQ(ReadTextFile(destination + "/IMG_0004.PNG"), ReadTextFile(files + "/DCIM/100APPLE/IMG_0004.PNG"));
-    EXPECT_EQ(ReadTextFile(destination + "/Alice's Adventures.epub").substr(30, 28), "mimetypeapplication/epub+zip");
+    EXPECT_EQ(ReadTextFile(destination + "/Alice's Adventures.epub").substr(30, 28),
+              "mimetypeapplication/epub+zip");
 }
 
 } // namespace

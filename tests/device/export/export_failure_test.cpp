@@ -23,18 +23,18 @@ TEST(ExportFailure, ErrnoMapsToTheReasonOfItsSide)
         {EACCES, computer, ExportFailure::kFolderNotWritable},
         {EPERM, computer, ExportFailure::kFolderNotWritable},
         {EROFS, computer, ExportFailure::kFolderNotWritable},
-        {ENOENT, computer, ExportFailure::kFolderNotWritable},  // the folder itself went away
+        {ENOENT, computer, ExportFailure::kFolderNotWritable}, // the folder itself went away
         {ENOSPC, computer, ExportFailure::kDiskFull},
         {EDQUOT, computer, ExportFailure::kDiskFull},
         {ENOSPC, device, ExportFailure::kDiskFull},
         {ENOENT, device, ExportFailure::kFileGoneFromDevice},
         {ENOTDIR, device, ExportFailure::kFileGoneFromDevice},
-        {EACCES, device, ExportFailure::kOther},  // an unreadable device file is not the folder's fault
+        {EACCES, device, ExportFailure::kOther}, // an unreadable device file is not the folder's fault
         {ENODEV, device, ExportFailure::kDeviceDisconnected},
         {ECONNRESET, device, ExportFailure::kDeviceDisconnected},
         {ENODEV, computer, ExportFailure::kOther},
         {EIO, computer, ExportFailure::kOther},
-        {EFBIG, computer, ExportFailure::kOther},  // too big for the file system is not a full disk
+        {EFBIG, computer, ExportFailure::kOther}, // too big for the file system is not a full disk
         {0, device, ExportFailure::kOther},
     };
     for (const ErrnoCase& c : cases)
@@ -44,11 +44,15 @@ TEST(ExportFailure, ErrnoMapsToTheReasonOfItsSide)
 
 TEST(ExportFailure, EveryReasonHasItsOwnTranslatedSentence)
 {
-    const ExportFailure reasons[] = {ExportFailure::kFolderNotWritable, ExportFailure::kDiskFull,
-                                     ExportFailure::kFileGoneFromDevice, ExportFailure::kDeviceDisconnected,
-                                     ExportFailure::kPartUnreadable,   ExportFailure::kNameTooLong,
+    const ExportFailure reasons[] = {ExportFailure::kFolderNotWritable,
+                                     ExportFailure::kDiskFull,
+                                     ExportFailure::kFileGoneFromDevice,
+                                     ExportFailure::kDeviceDisconnected,
+                                     ExportFailure::kPartUnreadable,
+                                     ExportFailure::kNameTooLong,
                                      ExportFailure::kOther};
-    const char* const german[] = {"In den Ordner kann nicht geschrieben werden.", "Der Datenträger ist voll.",
+    const char* const german[] = {"In den Ordner kann nicht geschrieben werden.",
+                                  "Der Datenträger ist voll.",
                                   "Die Datei ist nicht mehr auf dem Gerät.",
                                   "Die Verbindung zum Gerät wurde getrennt.",
                                   "Ein Teil davon kann nicht vom Gerät gelesen werden.",

@@ -8,10 +8,10 @@
 #include <wx/app.h>
 
 #include "device/detection/detection.h"
-#include "device/export/export_run.h"
-#include "device/worker_threads.h"
 #include "device/device_table.h"
+#include "device/export/export_run.h"
 #include "device/thread_events.h"
+#include "device/worker_threads.h"
 #include "support/temp_home.h"
 
 FinishedRecorder::FinishedRecorder()

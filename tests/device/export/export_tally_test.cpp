@@ -11,7 +11,7 @@ struct MessageCase {
     int failed;
     ExportFailure reason;
     const char* name;
-    const char* message;  // empty: nothing is told
+    const char* message; // empty: nothing is told
 };
 
 TEST(ExportTally, MessageGivesTheCountsAndTheFirstReason)
@@ -19,7 +19,7 @@ TEST(ExportTally, MessageGivesTheCountsAndTheFirstReason)
     InstallLocale(kLanguageEnglish);
     const MessageCase cases[] = {
         {3, 0, ExportFailure::kOther, "", ""},
-        {0, 0, ExportFailure::kOther, "", ""},  // stopped before the first item
+        {0, 0, ExportFailure::kOther, "", ""}, // stopped before the first item
         {0, 2, ExportFailure::kFolderNotWritable, "Song",
          "Nothing was exported.\n\nWritten: 0\nFailed: 2\n\nFirst failure: Song\nThe folder cannot be written to."},
         {2, 1, ExportFailure::kDiskFull, "Big",
@@ -30,7 +30,8 @@ TEST(ExportTally, MessageGivesTheCountsAndTheFirstReason)
         {1, 4, ExportFailure::kDeviceDisconnected, "Ballad",
          "Some items could not be exported.\n\nWritten: 1\nFailed: 4\n\nFirst failure: Ballad\n"
          "The device was disconnected."},
-        {0, 1, ExportFailure::kOther, "", "Nothing was exported.\n\nWritten: 0\nFailed: 1\n\nAn unexpected error occurred."},
+        {0, 1, ExportFailure::kOther, "",
+         "Nothing was exported.\n\nWritten: 0\nFailed: 1\n\nAn unexpected error occurred."},
     };
     for (const MessageCase& c : cases) {
         ExportTally tally;
@@ -65,8 +66,9 @@ TEST(ExportTally, MessageIsTranslated)
     InstallLocale(kLanguageEnglish);
     EXPECT_EQ(german, wxString::FromUTF8("Es wurde nichts exportiert.\n\nGeschrieben: 0\nFehlgeschlagen: 1\n\n"
                                          "Erster Fehler: Song\nDer Datenträger ist voll."));
-    EXPECT_EQ(japanese, wxString::FromUTF8("何もエクスポートされませんでした。\n\n書き込み済み: 0 件\n失敗: 1 件\n\n"
-                                           "最初の失敗: Song\nディスクがいっぱいです。"));
+    EXPECT_EQ(japanese,
+              wxString::FromUTF8("何もエクスポートされませんでした。\n\n書き込み済み: 0 件\n失敗: 1 件\n\n"
+                                 "最初の失敗: Song\nディスクがいっぱいです。"));
 }
 
 } // namespace

@@ -21,15 +21,9 @@ struct ExtensionCase {
 TEST(ExportNames, ExtensionComesFromTheFileNamePartOnly)
 {
     const ExtensionCase cases[] = {
-        {"/x/Song.mp3", ".mp3"},
-        {"/x/archive.tar.gz", ".gz"},
-        {"/x/NoExtension", ""},
-        {"/Books.folder/x", ""},
-        {"\\Books.folder\\x", ""},
-        {"C:\\Music.dir\\Track.m4a", ".m4a"},
-        {"/x/.hidden", ".hidden"},
-        {"/x/odd.a:b", ".a_b"},
-        {"", ""},
+        {"/x/Song.mp3", ".mp3"},   {"/x/archive.tar.gz", ".gz"}, {"/x/NoExtension", ""},
+        {"/Books.folder/x", ""},   {"\\Books.folder\\x", ""},    {"C:\\Music.dir\\Track.m4a", ".m4a"},
+        {"/x/.hidden", ".hidden"}, {"/x/odd.a:b", ".a_b"},       {"", ""},
     };
     for (const ExtensionCase& c : cases)
         EXPECT_EQ(ExportExtension(wxString::FromUTF8(c.devicePath)), wxString::FromUTF8(c.extension))
@@ -64,7 +58,7 @@ TEST(ExportNames, LongNamesAreCutOnACharacterBoundary)
 {
     wxString name;
     for (int i = 0; i < 100; ++i)
-        name += wxString::FromUTF8("歌");  // three bytes each
+        name += wxString::FromUTF8("歌"); // three bytes each
     const wxString stem = ExportFileStem(name, "/x/a.mp3");
     EXPECT_EQ(stem.length(), 66u);
     EXPECT_LE(stem.utf8_string().size(), 200u);
@@ -75,13 +69,12 @@ TEST(ExportNames, StemLeavesRoomForTheExtensionAndANumber)
 {
     const wxString name(wxUniChar('n'), 300);
     const struct {
-        size_t extensionBytes;  // dot included
+        size_t extensionBytes; // dot included
         size_t stemBytes;
     } cases[] = {
-        {4, 200},    // the usual cut
-        {44, 199},   // 255 bytes less "(n)" with ten digits and the extension
-        {242, 1},
-        {243, 0},    // no room: the item cannot be exported
+        {4, 200},            // the usual cut
+        {44, 199},           // 255 bytes less "(n)" with ten digits and the extension
+        {242, 1},  {243, 0}, // no room: the item cannot be exported
         {250, 0},
     };
     for (const auto& c : cases) {
@@ -97,8 +90,8 @@ TEST(ExportNames, FreeTargetSkipsFilesFoldersAndLinks)
     EXPECT_EQ(FreeExportTarget(base, ".mp3"), base + ".mp3");
 
     WriteTextFile(folder + "/Song.mp3", "a");
-    WriteTextFile(folder + "/Song(1).mp3/inside", "a");          // a folder
-    ASSERT_EQ(symlink("/nonexistent", (folder + "/Song(2).mp3").c_str()), 0);  // a dangling link
+    WriteTextFile(folder + "/Song(1).mp3/inside", "a");                       // a folder
+    ASSERT_EQ(symlink("/nonexistent", (folder + "/Song(2).mp3").c_str()), 0); // a dangling link
     EXPECT_EQ(FreeExportTarget(base, ".mp3"), base + "(3).mp3");
     EXPECT_EQ(FreeExportTarget(base, ""), base);
 }
@@ -111,7 +104,7 @@ struct CallbackCase {
     std::uint64_t done;
     bool stopped;
     int result;
-    const char* text;  // null: text and percent left alone
+    const char* text; // null: text and percent left alone
     int percent;
 };
 

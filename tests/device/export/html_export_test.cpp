@@ -7,8 +7,8 @@
 #include "app/base/language.h"
 #include "app/base/product_paths.h"
 #include "device/device_table.h"
-#include "device/export/export_run.h"
 #include "device/export/export_progress_state.h"
+#include "device/export/export_run.h"
 #include "device/export/html_export.h"
 #include "device/export/html_export_request.h"
 #include "device/export/html_table_rows.h"
@@ -89,9 +89,9 @@ struct PageCase {
     Category kind;
     std::vector<RowRecord> list;
     std::vector<unsigned> rows;
-    const char* page;       // written into the destination
-    const char* expected;   // under expected/
-    const char* progress;   // the kind's word left for the dialog
+    const char* page;     // written into the destination
+    const char* expected; // under expected/
+    const char* progress; // the kind's word left for the dialog
 };
 
 TEST_F(HtmlExportTest, PagesOfEachKindMatchTheExpectedPages)
@@ -99,10 +99,19 @@ TEST_F(HtmlExportTest, PagesOfEachKindMatchTheExpectedPages)
     const Records& r = records;
     const PageCase cases[] = {
         // The third and first contact, numbered in export order; two properties give three rows.
-        {Category::Contacts, {&r.tom, &r.nameless, &r.ann}, {2, 0, 1}, "Contacts.html", "contacts.html", "Contacts"},
+        {Category::Contacts,
+         {&r.tom, &r.nameless, &r.ann},
+         {2, 0, 1},
+         "Contacts.html",
+         "contacts.html",
+         "Contacts"},
         {Category::Messages, {&r.olivia, &r.unknown}, {0, 1}, "Messages.html", "messages.html", "Messages"},
         {Category::Notes, {&r.plain, &r.html}, {0, 1}, "Notes.html", "notes.html", "Note"},
-        {Category::Bookmarks, {&r.root, &r.corvane, &r.news, &r.paper}, {0, 1, 2, 3}, "Safari.html", "bookmarks.html",
+        {Category::Bookmarks,
+         {&r.root, &r.corvane, &r.news, &r.paper},
+         {0, 1, 2, 3},
+         "Safari.html",
+         "bookmarks.html",
          "Safari"},
     };
     for (const PageCase& c : cases) {
@@ -117,7 +126,7 @@ TEST_F(HtmlExportTest, PagesOfEachKindMatchTheExpectedPages)
     EXPECT_TRUE(finished.WaitForFinished(4));
     EXPECT_EQ(finished.lastOutcome, kExportCompleted);
     EXPECT_TRUE(exportStopFlag.load());
-    EXPECT_EQ(progress.GetTally().Written(), 1);  // the last page
+    EXPECT_EQ(progress.GetTally().Written(), 1); // the last page
     EXPECT_FALSE(progress.GetTally().HasFailures());
 }
 
@@ -273,7 +282,7 @@ TEST(DemoHtmlExport, MessagesPageShowsDeviceMarkupAsText)
     const std::string installed = ReadTextFile(HANDOVER_STAGE_DIR "/template.html");
     EXPECT_GT(page.size(), installed.size());
     EXPECT_NE(page.find("&lt;script&gt;"), std::string::npos);
-    EXPECT_EQ(page.find("<script"), installed.find("<script"));  // no markup from the device
+    EXPECT_EQ(page.find("<script"), installed.find("<script")); // no markup from the device
     EXPECT_NE(page.find("<title>\nMessages\n"), std::string::npos);
     EXPECT_NE(page.find("<tr><td>5</td>"), std::string::npos);
 }

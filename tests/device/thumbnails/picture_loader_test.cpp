@@ -18,16 +18,16 @@
 #include <wx/utils.h>
 
 #include "app/base/product_paths.h"
-#include "device/thumbnails/picture_load_order.h"
 #include "content/picture_rows.h"
 #include "device/detection/detection.h"
 #include "device/device_table.h"
+#include "device/sync_objects.h"
 #include "device/thumbnails/do_load_camera_roll_picture.h"
 #include "device/thumbnails/do_load_photo_picture.h"
 #include "device/thumbnails/load_picture_info.h"
 #include "device/thumbnails/picture_handshake.h"
+#include "device/thumbnails/picture_load_order.h"
 #include "device/thumbnails/picture_loader.h"
-#include "device/sync_objects.h"
 
 namespace {
 
@@ -84,7 +84,10 @@ public:
         return true;
     }
 
-    bool PumpUntilLoadersEnd() { return PumpUntil([] { return RunningPictureLoaders() == 0; }); }
+    bool PumpUntilLoadersEnd()
+    {
+        return PumpUntil([] { return RunningPictureLoaders() == 0; });
+    }
 
     // Waits, without handling anything, until a loader has queued an event.
     bool WaitForQueuedEvent(int timeoutMs = 20000) const
@@ -128,8 +131,8 @@ private:
     {
         AcceptPictureDelivery(kind_, *event.GetPayload<LoadPictureInfo*>(), [this](const LoadPictureInfo& info) {
             order.MarkLoaded(info.itemIndex);
-            delivered.push_back({info.itemIndex, info.bitmapReady,
-                                 info.thumbnail ? info.thumbnail->GetSize() : wxSize()});
+            delivered.push_back(
+                {info.itemIndex, info.bitmapReady, info.thumbnail ? info.thumbnail->GetSize() : wxSize()});
         });
     }
 
@@ -232,9 +235,9 @@ TEST_F(PictureLoaderTest, LoadsEveryPictureOfBothKinds)
             }
             // Pictures are cached under the last part of the device path;
             // files the decoder cannot read are not fetched at all.
-            EXPECT_EQ(fs::is_regular_file(fs::u8path(
-                          (GetUserFilesDir() + "/" + deviceId + "/" + kind.cacheFolder + "/" + paths[i].AfterLast('/'))
-                              .utf8_string())),
+            EXPECT_EQ(fs::is_regular_file(fs::u8path((GetUserFilesDir() + "/" + deviceId + "/" + kind.cacheFolder +
+                                                      "/" + paths[i].AfterLast('/'))
+                                                         .utf8_string())),
                       picture)
                 << paths[i];
             pictures += picture ? 1 : 0;

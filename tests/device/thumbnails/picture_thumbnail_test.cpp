@@ -79,7 +79,10 @@ protected:
         UninstallFakeDeviceServices();
     }
 
-    fs::path CacheFolder() const { return fs::u8path((GetUserFilesDir() + "/fake-phone/camera-roll").utf8_string()); }
+    fs::path CacheFolder() const
+    {
+        return fs::u8path((GetUserFilesDir() + "/fake-phone/camera-roll").utf8_string());
+    }
 
     struct Result {
         bool bitmapReady;
@@ -95,7 +98,8 @@ protected:
         testing::internal::CaptureStdout();
         LoadThumbnail(CameraRollLoaderKind(), info);
         trace = testing::internal::GetCapturedStdout();
-        return {info.bitmapReady, info.thumbnail != nullptr, info.thumbnail ? info.thumbnail->GetSize() : wxSize()};
+        return {info.bitmapReady, info.thumbnail != nullptr,
+                info.thumbnail ? info.thumbnail->GetSize() : wxSize()};
     }
 
     std::atomic<int> copies{0};
@@ -134,12 +138,12 @@ TEST(DecodeThumbnail, ChoosesTheDecoderByExtensionInAnyCase)
     const std::string folder = MakeTempFolder("decode");
     const struct {
         const char* name;
-        const std::string* source;  // null: an empty file; "garbage" is text
+        const std::string* source; // null: an empty file; "garbage" is text
         bool decodes;
     } cases[] = {
-        {"a.JPG", &kJpeg, true},       {"b.jpg", &kJpeg, true},    {"c.Png", &kPng, true},
-        {"d.png", &kPng, true},        {"e.HEIC", &kJpeg, false},  {"f.MOV", &kJpeg, false},
-        {"g.jpeg.txt", &kJpeg, false}, {"h.jpg", nullptr, false},  {"i.jpg", &kPng, false},
+        {"a.JPG", &kJpeg, true},       {"b.jpg", &kJpeg, true},        {"c.Png", &kPng, true},
+        {"d.png", &kPng, true},        {"e.HEIC", &kJpeg, false},      {"f.MOV", &kJpeg, false},
+        {"g.jpeg.txt", &kJpeg, false}, {"h.jpg", nullptr, false},      {"i.jpg", &kPng, false},
         {"j.png", &kJpeg, false},      {"noextension", &kJpeg, false},
     };
     for (const auto& c : cases) {
@@ -301,8 +305,8 @@ protected:
         wxMutexLocker lock(deviceTable.deviceTableMutex);
         deviceTable.currentIndex = 0;
         ASSERT_NE(CurrentSlot(deviceTable), nullptr);
-        cacheFolder = fs::u8path((GetUserFilesDir() + "/" + CurrentSlot(deviceTable)->deviceId + "/camera-roll")
-                                     .utf8_string());
+        cacheFolder = fs::u8path(
+            (GetUserFilesDir() + "/" + CurrentSlot(deviceTable)->deviceId + "/camera-roll").utf8_string());
     }
     void TearDown() override
     {
@@ -318,14 +322,13 @@ TEST_F(ThumbnailFetchTest, FetchesOnlyPicturesWithinTheSizeLimit)
 {
     const struct {
         const char* name;
-        bool fetched;  // a copy is tried (the trace shows it)
+        bool fetched; // a copy is tried (the trace shows it)
         bool thumbnail;
     } cases[] = {
-        {"IMG_0001.JPG", true, true},
-        {"IMG_0002.PNG", true, true},
-        {"IMG_0003.HEIC", false, false},  // a kind the decoder does not read
-        {"IMG_0004.MOV", false, false},   // a 2 GiB video
-        {"IMG_0005.JPG", true, false},    // one byte over the limit: abandoned early
+        {"IMG_0001.JPG", true, true},    {"IMG_0002.PNG", true, true},
+        {"IMG_0003.HEIC", false, false}, // a kind the decoder does not read
+        {"IMG_0004.MOV", false, false},  // a 2 GiB video
+        {"IMG_0005.JPG", true, false},   // one byte over the limit: abandoned early
         {"IMG_0006.PNG", true, false},
     };
     const auto start = std::chrono::steady_clock::now();

@@ -51,9 +51,8 @@ TEST(FrameBounds, WithoutAMinimumTheFrameStillKeepsOnePixel)
 TEST(FrameBounds, MoveKeepsTheTopLeftCornerOnTheScreen)
 {
     const std::vector<std::pair<wxPoint, bool>> cases = {
-        {{0, 0}, true},        {{1279, 1023}, true},  {{-1, 0}, false},
-        {{0, -1}, false},      {{1280, 0}, false},    {{0, 1024}, false},
-        {{-500, -500}, false}, {{640, 512}, true},
+        {{0, 0}, true},     {{1279, 1023}, true}, {{-1, 0}, false},      {{0, -1}, false},
+        {{1280, 0}, false}, {{0, 1024}, false},   {{-500, -500}, false}, {{640, 512}, true},
     };
     for (const auto& [position, fits] : cases) {
         SCOPED_TRACE(testing::Message() << position.x << "," << position.y);
@@ -65,16 +64,16 @@ namespace {
 
 struct BorderCase {
     int kind;
-    wxPoint anchor;   // for the frame (100, 50, 400 x 300)
-    wxPoint pointer;  // where the drag has got to
-    wxRect rect;      // what the drag asks for
+    wxPoint anchor;  // for the frame (100, 50, 400 x 300)
+    wxPoint pointer; // where the drag has got to
+    wxRect rect;     // what the drag asks for
 };
 
 } // namespace
 
 TEST(BorderPieces, EachKindAnchorsTheOppositeCornerAndResizesTowardsThePointer)
 {
-    const wxRect frame(100, 50, 400, 300);  // right edge 500, bottom 350
+    const wxRect frame(100, 50, 400, 300); // right edge 500, bottom 350
     const std::vector<BorderCase> cases = {
         {kBorderTopLeft, {500, 350}, {90, 30}, {90, 30, 410, 320}},
         {kBorderTop, {500, 350}, {250, 40}, {100, 40, 400, 310}},
@@ -97,7 +96,7 @@ TEST(BorderPieces, ThePointerBackAtThePressGivesTheFrameItHad)
 {
     // Each piece pressed on the frame corner or edge point it stands for.
     const wxRect frame(100, 50, 400, 300);
-    const wxPoint pressAt[8] = {{100, 50}, {300, 50}, {500, 50}, {100, 200},
+    const wxPoint pressAt[8] = {{100, 50},  {300, 50},  {500, 50},  {100, 200},
                                 {500, 200}, {100, 350}, {300, 350}, {500, 350}};
     for (int kind = 0; kind < 8; ++kind) {
         SCOPED_TRACE(testing::Message() << "kind " << kind);
@@ -109,19 +108,19 @@ TEST(BorderPieces, DraggingTheBottomRightCornerPastTheMinimumIsRefused)
 {
     const wxRect frame(100, 50, 400, 300);
     const wxPoint anchor = BorderAnchor(kBorderBottomRight, frame);
-    EXPECT_TRUE(FrameRectFits(BorderDragRect(kBorderBottomRight, anchor, frame.GetSize(), {500, 350}), kScreen,
-                              kMinimum));
-    EXPECT_FALSE(FrameRectFits(BorderDragRect(kBorderBottomRight, anchor, frame.GetSize(), {499, 350}), kScreen,
-                               kMinimum));
+    EXPECT_TRUE(
+        FrameRectFits(BorderDragRect(kBorderBottomRight, anchor, frame.GetSize(), {500, 350}), kScreen, kMinimum));
+    EXPECT_FALSE(
+        FrameRectFits(BorderDragRect(kBorderBottomRight, anchor, frame.GetSize(), {499, 350}), kScreen, kMinimum));
     // Past the anchor the width turns negative; still refused.
-    EXPECT_FALSE(FrameRectFits(BorderDragRect(kBorderBottomRight, anchor, frame.GetSize(), {50, 350}), kScreen,
-                               kMinimum));
+    EXPECT_FALSE(
+        FrameRectFits(BorderDragRect(kBorderBottomRight, anchor, frame.GetSize(), {50, 350}), kScreen, kMinimum));
 }
 
 TEST(BorderPieces, CursorsAndUnknownKinds)
 {
-    const wxStockCursor expected[8] = {wxCURSOR_SIZENWSE, wxCURSOR_SIZENS, wxCURSOR_SIZENESW, wxCURSOR_SIZEWE,
-                                       wxCURSOR_SIZEWE,   wxCURSOR_SIZENESW, wxCURSOR_SIZENS, wxCURSOR_SIZENWSE};
+    const wxStockCursor expected[8] = {wxCURSOR_SIZENWSE, wxCURSOR_SIZENS,   wxCURSOR_SIZENESW, wxCURSOR_SIZEWE,
+                                       wxCURSOR_SIZEWE,   wxCURSOR_SIZENESW, wxCURSOR_SIZENS,   wxCURSOR_SIZENWSE};
     for (int kind = 0; kind < 8; ++kind)
         EXPECT_EQ(BorderCursor(kind), expected[kind]) << "kind " << kind;
     EXPECT_EQ(BorderCursor(8), wxCURSOR_NONE);
@@ -175,7 +174,7 @@ TEST(FrameShape, WindowsLowerThanTwoCornersAndEmptySizes)
     EXPECT_EQ(low.Contains(4, 0), wxOutRegion);
     EXPECT_EQ(low.Contains(4, 5), wxOutRegion);
     EXPECT_EQ(low.Contains(2, 2), wxInRegion);
-    EXPECT_EQ(low.Contains(1, 3), wxOutRegion);  // row 3 is row 2 from the bottom: inset 2
+    EXPECT_EQ(low.Contains(1, 3), wxOutRegion); // row 3 is row 2 from the bottom: inset 2
     EXPECT_TRUE(FrameShapeRegion(wxSize(0, 100), 8.0, false).IsEmpty());
     EXPECT_TRUE(FrameShapeRegion(wxSize(100, 0), 8.0, false).IsEmpty());
     // A window narrower than its corners keeps its middle column.

@@ -24,5 +24,5 @@ protected:
     }
 
     ChromeDemoWindow* window = nullptr;
-    wxRect start;  // the window's rectangle once shown
+    wxRect start; // the window's rectangle once shown
 };

@@ -2,8 +2,8 @@
 #include <wx/uiaction.h>
 
 #include "chrome_window_test.h"
-#include "support/pointer_drag.h"
 #include "support/gui_test.h"
+#include "support/pointer_drag.h"
 #include "window/base/chrome_geometry.h"
 #include "window/base/sk_border.h"
 

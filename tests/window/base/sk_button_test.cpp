@@ -2,9 +2,9 @@
 #include <wx/custombgwin.h>
 #include <wx/panel.h>
 
-#include "support/image_fixtures.h"
 #include "common/image_util.h"
 #include "support/gui_test.h"
+#include "support/image_fixtures.h"
 #include "window/base/sk_button.h"
 
 namespace {
@@ -30,11 +30,11 @@ protected:
         panel = new BackgroundPanel();
         panel->Create(frame.Parent(), wxID_ANY, wxPoint(0, 0), wxSize(200, 100));
         panel->SetBackgroundBitmap(tile);
-        button = new SKButton(&tile, Picture(*wxRED), Picture(*wxGREEN), Picture(*wxBLUE), panel,
-                              wxID_HIGHEST + 1, wxPoint(13, 7));
+        button = new SKButton(&tile, Picture(*wxRED), Picture(*wxGREEN), Picture(*wxBLUE), panel, wxID_HIGHEST + 1,
+                              wxPoint(13, 7));
     }
 
-    wxBitmap tile{GradientImage(5, 4)};  // outlives the windows that draw it
+    wxBitmap tile{GradientImage(5, 4)}; // outlives the windows that draw it
     TestFrame frame{wxSize(200, 100)};
     BackgroundPanel* panel = nullptr;
     SKButton* button = nullptr;

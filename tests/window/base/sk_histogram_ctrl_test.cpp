@@ -6,8 +6,8 @@
 #include <wx/custombgwin.h>
 #include <wx/panel.h>
 
-#include "support/image_fixtures.h"
 #include "support/gui_test.h"
+#include "support/image_fixtures.h"
 #include "window/base/sk_histogram_ctrl.h"
 
 namespace {
@@ -19,8 +19,8 @@ SKHistogramCtrl* MakeBar(wxWindow* parent, const std::vector<double>& fractions,
 {
     auto* bar = new SKHistogramCtrl(background, parent, at, size, 3.25);
     for (size_t i = 0; i < fractions.size(); ++i)
-        bar->GetParts().push_back(std::make_unique<SkHistogramPart>(
-            new wxBitmap(SolidImage(4, size.y, kColours[i % 5])), fractions[i]));
+        bar->GetParts().push_back(
+            std::make_unique<SkHistogramPart>(new wxBitmap(SolidImage(4, size.y, kColours[i % 5])), fractions[i]));
     bar->Refresh();
     return bar;
 }
@@ -88,7 +88,7 @@ TEST(SkHistogramBar, OverFullFractionsAreCutAtTheRightEdge)
 {
     TestFrame frame;
     SKHistogramCtrl* bar = MakeBar(frame.Parent(), {0.7, 0.6, 0.5, 0.3}, wxSize(100, 10));
-    const Runs_t expected = {{0, 70}, {1, 30}};  // the last part is not visible
+    const Runs_t expected = {{0, 70}, {1, 30}}; // the last part is not visible
     EXPECT_EQ(Runs(ColumnOwners(bar->RenderBar(wxSize(100, 10)).ConvertToImage())), expected);
 }
 
@@ -133,8 +133,8 @@ TEST(SkHistogramBar, APartlyOutsideControlDrawsWhatExists)
     auto* panel = new wxCustomBackgroundWindow<wxPanel>();
     panel->Create(frame.Parent(), wxID_ANY, wxPoint(0, 0), wxSize(100, 60));
     panel->SetBackgroundBitmap(wxBitmap(GradientImage(6, 5)));
-    SKHistogramCtrl* bar =
-        MakeBar(panel, {0.5, 0.5}, wxSize(200, 28), new wxBitmap(GradientImage(6, 5)), wxPoint(50, 40));
+    SKHistogramCtrl* bar = MakeBar(panel, {0.5, 0.5}, wxSize(200, 28), new wxBitmap(GradientImage(6, 5)),
+                                   wxPoint(50, 40));
     ASSERT_TRUE(frame.ShowAndWait());
     EXPECT_TRUE(WaitFor([&] { return PixelAt(CaptureClientArea(panel), 70, 50) == kColours[0]; }));
     (void)bar;

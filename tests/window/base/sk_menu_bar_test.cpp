@@ -8,8 +8,8 @@
 #include <wx/uiaction.h>
 
 #include "chrome_window_test.h"
-#include "support/image_fixtures.h"
 #include "support/gui_test.h"
+#include "support/image_fixtures.h"
 #include "support/pointer_script.h"
 #include "window/base/sk_menu_bar.h"
 #include "window/base/sk_menu_button.h"
@@ -155,7 +155,10 @@ TEST_F(SKMenuBarTest, ChoosingAnItemSendsItsCommandAndLeavesTheBarReady)
              }},
             {"Copy chosen", [&] { return NoneOpen() && commands.size() == 1; }, [&] { ClickOn(file); }},
             {"File open after the command", [&] { return OnlyOpen(file); },
-             [&] { simulator.MouseMove(ScreenCentre(window->Client())); simulator.MouseClick(); }},
+             [&] {
+                 simulator.MouseMove(ScreenCentre(window->Client()));
+                 simulator.MouseClick();
+             }},
             {"closed by a click elsewhere", [&] { return NoneOpen(); }, nullptr},
         },
         {file->GetMenu(), edit->GetMenu()});

@@ -2,8 +2,8 @@
 #include <wx/dcmemory.h>
 #include <wx/menu.h>
 
-#include "support/image_fixtures.h"
 #include "support/gui_test.h"
+#include "support/image_fixtures.h"
 #include "window/base/sk_menu_button.h"
 
 namespace {
@@ -37,7 +37,7 @@ TEST(SkMenuButton, ClicksOnPressAndFollowsThePointerOnlyWhileTracking)
     ClickCounter clicks(button);
 
     SendMouse(button, wxEVT_LEFT_DOWN);
-    EXPECT_EQ(clicks.Count(), 1);  // at once, not on release
+    EXPECT_EQ(clicks.Count(), 1); // at once, not on release
     SendMouse(button, wxEVT_LEFT_UP);
     EXPECT_EQ(clicks.Count(), 1);
 
@@ -59,7 +59,8 @@ TEST(SkMenuButton, DrawsTheLabelInTheNormalColourThenTheCurrentColour)
     const wxBitmap bar(SolidImage(8, 20, wxColour(0, 0, 80)));
     const wxColour normal(255, 255, 0);
     const wxColour current(0, 255, 255);
-    auto* button = new SkMenuButton(new wxMenu, "WWW", bar, frame.Parent(), wxID_ANY, normal, current, wxPoint(10, 10));
+    auto* button = new SkMenuButton(new wxMenu, "WWW", bar, frame.Parent(), wxID_ANY, normal, current,
+                                    wxPoint(10, 10));
     ASSERT_TRUE(frame.ShowAndWait());
 
     // Text is antialiased: look for pixels of the exact colour, and none of the other.

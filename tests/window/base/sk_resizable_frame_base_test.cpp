@@ -3,8 +3,8 @@
 #include <wx/display.h>
 #include <wx/panel.h>
 
-#include "support/image_fixtures.h"
 #include "support/gui_test.h"
+#include "support/image_fixtures.h"
 #include "window/base/sk_resizable_frame_base.h"
 
 namespace {
@@ -115,7 +115,7 @@ TEST(SKResizableFrameBase, MaximizeFillsTheWorkAreaAndRestoreBringsTheRectangleB
     frame->Maximize();
     EXPECT_TRUE(frame->IsMaximized());
     EXPECT_EQ(frame->GetRect(), wxDisplay(0u).GetClientArea());
-    frame->Maximize();  // again: the rectangle to restore stays the first one
+    frame->Maximize(); // again: the rectangle to restore stays the first one
     frame->Maximize(false);
     EXPECT_FALSE(frame->IsMaximized());
     EXPECT_EQ(frame->GetRect(), wxRect(100, 80, 400, 300));

@@ -4,8 +4,8 @@
 
 #include "app/base/face_options.h"
 #include "chrome_window_test.h"
-#include "support/pointer_drag.h"
 #include "support/gui_test.h"
+#include "support/pointer_drag.h"
 #include "window/base/msw/tw_static_text.h"
 #include "window/base/sk_button.h"
 #include "window/base/sk_title_bar.h"
@@ -133,7 +133,6 @@ TEST(SKTitleBarAttach, CloseAndMinimizeActOnTheFrameOnlyOnceAttached)
     frame->Destroy();
     PumpPendingEvents();
 }
-
 
 TEST_F(SKTitleBarDrag, DraggingTheBarMovesTheFrameButNeverOffTheScreen)
 {

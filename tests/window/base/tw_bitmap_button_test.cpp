@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "support/image_fixtures.h"
 #include "support/gui_test.h"
+#include "support/image_fixtures.h"
 #include "window/base/tw_bitmap_button.h"
 
 namespace {
@@ -31,12 +31,9 @@ TEST_F(TwBitmapButtonTest, FollowsTheStateTable)
         int clicks;
     };
     const Step steps[] = {
-        {wxEVT_ENTER_WINDOW, {1, 1}, 1, 0},
-        {wxEVT_LEFT_DOWN, {1, 1}, 2, 0},
-        {wxEVT_LEFT_UP, {1, 1}, 3, 1},
-        {wxEVT_LEFT_UP, {1, 1}, 3, 1},  // a second release is no click
-        {wxEVT_LEAVE_WINDOW, {30, 1}, 4, 1},
-        {wxEVT_ENTER_WINDOW, {1, 1}, 1, 1},
+        {wxEVT_ENTER_WINDOW, {1, 1}, 1, 0},  {wxEVT_LEFT_DOWN, {1, 1}, 2, 0},
+        {wxEVT_LEFT_UP, {1, 1}, 3, 1},       {wxEVT_LEFT_UP, {1, 1}, 3, 1}, // a second release is no click
+        {wxEVT_LEAVE_WINDOW, {30, 1}, 4, 1}, {wxEVT_ENTER_WINDOW, {1, 1}, 1, 1},
     };
     for (const Step& step : steps) {
         SendMouse(button, step.event, step.at);

@@ -2,8 +2,8 @@
 #include <wx/dcclient.h>
 #include <wx/panel.h>
 
-#include "support/image_fixtures.h"
 #include "support/gui_test.h"
+#include "support/image_fixtures.h"
 #include "window/base/msw/tw_hyperlink_ctrl.h"
 #include "window/base/msw/tw_static_bitmap.h"
 #include "window/base/msw/tw_static_text.h"
@@ -83,7 +83,8 @@ TEST_F(TransparentControlsTest, MovingAControlRepaintsItFromItsNewPlace)
     text->Move(120, 90);
     text->Refresh();
     EXPECT_TRUE(WaitFor([&] {
-        return text->GetBackgroundPieceRect().GetPosition() == wxPoint(120, 90) && ShowsBackgroundFromItsPlace(text);
+        return text->GetBackgroundPieceRect().GetPosition() == wxPoint(120, 90) &&
+               ShowsBackgroundFromItsPlace(text);
     }));
 }
 
@@ -93,7 +94,7 @@ TEST_F(TransparentControlsTest, PictureAndLinkShowThePieceBehindThem)
     ring.InitAlpha();
     for (int y = 4; y < 16; ++y)
         for (int x = 4; x < 16; ++x)
-            ring.SetAlpha(x, y, 0);  // a hole to look through
+            ring.SetAlpha(x, y, 0); // a hole to look through
     auto* bitmap = new TwStaticBitmap(panel, wxID_ANY, wxBitmap(ring), wxPoint(60, 20));
     bitmap->SetBackgroundBitmap(&background);
     auto* link = new TwHyperLinkCtrl(panel, wxID_ANY, "https://www.corvane.example/download",

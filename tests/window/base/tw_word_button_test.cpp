@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 #include <wx/panel.h>
 
-#include "support/image_fixtures.h"
 #include "support/gui_test.h"
+#include "support/image_fixtures.h"
 #include "window/base/tw_word_button.h"
 
 namespace {

@@ -89,8 +89,10 @@ TEST(ContentViewBenchmark, FiftyThousandSongs)
     const double filterMs = MillisecondsSince(start);
     const double filterStallMs = LongestStall(1000);
 
-    std::printf("content view, %zu songs: shown in %.0f ms, longest stall after %.0f ms\n", rows, shownMs, stallMs);
-    std::printf("search \"b\" (%zu rows) %.0f ms, stall after %.0f ms; genre filter %.0f ms, stall after %.0f ms\n",
-                found, searchMs, searchStallMs, filterMs, filterStallMs);
+    std::printf("content view, %zu songs: shown in %.0f ms, longest stall after %.0f ms\n", rows, shownMs,
+                stallMs);
+    std::printf(
+        "search \"b\" (%zu rows) %.0f ms, stall after %.0f ms; genre filter %.0f ms, stall after %.0f ms\n", found,
+        searchMs, searchStallMs, filterMs, filterStallMs);
     EXPECT_GE(rows, 50000u);
 }

@@ -12,8 +12,8 @@
 #include "app/base/language.h"
 
 #include "content/navigation_nodes.h"
-#include "support/plist_fixture.h"
 #include "support/gui_test.h"
+#include "support/plist_fixture.h"
 #include "window/client/content_list_ctrl.h"
 #include "window/client/device_content_view.h"
 #include "window/client/picture_icon_view.h"
@@ -80,9 +80,9 @@ protected:
 
 TEST_F(DeviceContentViewTest, SubViewsHaveTheirIdsAndOneIsShown)
 {
-    const int ids[] = {DeviceContentView::ID_MEDIA_LIST,     DeviceContentView::ID_CAMERA_ROLL_ICONS,
-                       DeviceContentView::ID_CAMERA_ROLL_LIST, DeviceContentView::ID_PHOTO_ICONS,
-                       DeviceContentView::ID_PHOTO_LIST,     DeviceContentView::ID_CONTACT_LIST,
+    const int ids[] = {DeviceContentView::ID_MEDIA_LIST,        DeviceContentView::ID_CAMERA_ROLL_ICONS,
+                       DeviceContentView::ID_CAMERA_ROLL_LIST,  DeviceContentView::ID_PHOTO_ICONS,
+                       DeviceContentView::ID_PHOTO_LIST,        DeviceContentView::ID_CONTACT_LIST,
                        DeviceContentView::ID_CONVERSATION_LIST, DeviceContentView::ID_NOTE_LIST,
                        DeviceContentView::ID_BOOKMARK_LIST};
     for (int id : ids)
@@ -154,7 +154,7 @@ TEST_F(DeviceContentViewTest, CheckHeaderClickTogglesEveryRowAndRecounts)
     EXPECT_EQ(Title(media, 1), "Quiet");
     EXPECT_EQ(media->Model().ShownRow(1).texts[1], "0:3:21");
 
-    ClickHeader(media, 2);  // not the check column: nothing
+    ClickHeader(media, 2); // not the check column: nothing
     EXPECT_EQ(reports, 0);
     EXPECT_FALSE(Checked(media, 0));
 
@@ -197,17 +197,17 @@ TEST_F(DeviceContentViewTest, GenreFilterListsEachSpellingAndMatchesAnyCase)
     EXPECT_EQ(view->GetArtistList()->GetItemCount(), 4u);
 
     ContentListCtrl* media = view->GetMediaList();
-    ChooseFilterRow(genres, 2);  // rock
+    ChooseFilterRow(genres, 2); // rock
     ASSERT_EQ(media->Model().ShownCount(), 2u);
     EXPECT_EQ(Title(media, 0), "Yesterday");
     EXPECT_EQ(Title(media, 1), "Quiet");
 
     media->GetModel()->ChangeValue(wxVariant(true), media->Model().GetItem(0), 0);
-    ChooseFilterRow(genres, 0);  // (All): every row again, unchecked
+    ChooseFilterRow(genres, 0); // (All): every row again, unchecked
     ASSERT_EQ(media->Model().ShownCount(), 3u);
     for (size_t row = 0; row < 3; ++row)
         EXPECT_FALSE(Checked(media, row)) << row;
-    EXPECT_EQ(genres->GetItemCount(), 4u);  // filtering does not refill the filters
+    EXPECT_EQ(genres->GetItemCount(), 4u); // filtering does not refill the filters
 }
 
 TEST_F(DeviceContentViewTest, SearchMatchesTextColumnsButNotTime)
@@ -229,8 +229,12 @@ TEST_F(DeviceContentViewTest, SearchLeavesPictureViewsAlone)
 {
     LoadSongs();
     PlistPtr pictures(ItemList({
-        Dict({{"path", "DCIM\\100APPLE\\IMG_0001.JPG"}, {"time", "2011-05-01 10:00:00"}, {"size", std::uint64_t(1000)}}),
-        Dict({{"path", "DCIM\\100APPLE\\IMG_0002.JPG"}, {"time", "2011-05-02 10:00:00"}, {"size", std::uint64_t(2000)}}),
+        Dict({{"path", "DCIM\\100APPLE\\IMG_0001.JPG"},
+              {"time", "2011-05-01 10:00:00"},
+              {"size", std::uint64_t(1000)}}),
+        Dict({{"path", "DCIM\\100APPLE\\IMG_0002.JPG"},
+              {"time", "2011-05-02 10:00:00"},
+              {"size", std::uint64_t(2000)}}),
     }));
     view->LoadPictureRows(Category::CameraRoll, pictures.get());
     view->LoadPictureIcons(Category::CameraRoll, pictures.get());
@@ -278,8 +282,12 @@ TEST_F(DeviceContentViewTest, ViewTogglesHideTheFiltersAndSwapPictureFaces)
     EXPECT_EQ(reports, 0);
 
     PlistPtr pictures(ItemList({
-        Dict({{"path", "DCIM\\100APPLE\\IMG_0001.JPG"}, {"time", "2011-05-01 10:00:00"}, {"size", std::uint64_t(1000)}}),
-        Dict({{"path", "DCIM\\100APPLE\\IMG_0002.JPG"}, {"time", "2011-05-02 10:00:00"}, {"size", std::uint64_t(2000)}}),
+        Dict({{"path", "DCIM\\100APPLE\\IMG_0001.JPG"},
+              {"time", "2011-05-01 10:00:00"},
+              {"size", std::uint64_t(1000)}}),
+        Dict({{"path", "DCIM\\100APPLE\\IMG_0002.JPG"},
+              {"time", "2011-05-02 10:00:00"},
+              {"size", std::uint64_t(2000)}}),
     }));
     for (Category kind : {Category::CameraRoll, Category::Photos}) {
         SCOPED_TRACE(static_cast<int>(kind));
@@ -317,8 +325,8 @@ TEST_F(DeviceContentViewTest, ViewTogglesHideTheFiltersAndSwapPictureFaces)
     }
 
     // The other sub-views have one face.
-    for (int subView : {DeviceContentView::kContacts, DeviceContentView::kMessagePanel,
-                        DeviceContentView::kNotes, DeviceContentView::kBookmarks}) {
+    for (int subView : {DeviceContentView::kContacts, DeviceContentView::kMessagePanel, DeviceContentView::kNotes,
+                        DeviceContentView::kBookmarks}) {
         view->SwitchView(subView);
         const int before = reports;
         view->ShowListView();

@@ -2,14 +2,14 @@
 // segments and the "unknown" capacity.
 #include <gtest/gtest.h>
 
-#include "common/image_util.h"
-#include "support/plist_fixture.h"
-#include "support/gui_test.h"
-#include <wx/statbmp.h>
-#include <wx/stattext.h>
 #include "app/base/language.h"
+#include "common/image_util.h"
+#include "support/gui_test.h"
+#include "support/plist_fixture.h"
 #include "window/base/sk_histogram_ctrl.h"
 #include "window/client/device_info_view.h"
+#include <wx/statbmp.h>
+#include <wx/stattext.h>
 
 namespace {
 
@@ -38,10 +38,8 @@ TEST_F(DeviceInfoViewTest, PictureFollowsTheType)
         const char* type;
         const char* picture;
     } cases[] = {
-        {"iPad mini", "image/client/device-info/ipad.png"},
-        {"iPhone 4S", "image/client/device-info/iphone.png"},
-        {"iPod touch", "image/client/device-info/ipod.png"},
-        {"Watch", "image/client/device-info/unknow.png"},
+        {"iPad mini", "image/client/device-info/ipad.png"},  {"iPhone 4S", "image/client/device-info/iphone.png"},
+        {"iPod touch", "image/client/device-info/ipod.png"}, {"Watch", "image/client/device-info/unknow.png"},
         {"ipad", "image/client/device-info/unknow.png"},
     };
     for (const auto& c : cases) {
@@ -50,7 +48,7 @@ TEST_F(DeviceInfoViewTest, PictureFollowsTheType)
         EXPECT_EQ(view->GetPicturePath(), c.picture) << c.type;
         EXPECT_TRUE(view->GetDeviceImage()->GetBitmap().IsOk()) << c.type;
     }
-    view->ShowDeviceInfo(nullptr);  // nothing changes
+    view->ShowDeviceInfo(nullptr); // nothing changes
     EXPECT_EQ(view->GetPicturePath(), "image/client/device-info/unknow.png");
 }
 
@@ -71,8 +69,7 @@ TEST_F(DeviceInfoViewTest, AudioOfEightInThirtyTwoGigabytesFillsAQuarterOfTheBar
     const int width = bar->GetSize().GetWidth();
     ASSERT_GT(width, 100);
     EXPECT_EQ(bar->GetSize().GetHeight(), 28);
-    const std::vector<int> segments =
-        SKHistogramCtrl::SegmentWidths({0.25, 0.125, 0.0, 0.0}, width);
+    const std::vector<int> segments = SKHistogramCtrl::SegmentWidths({0.25, 0.125, 0.0, 0.0}, width);
     EXPECT_EQ(segments[0], width / 4);
     EXPECT_NE(view->GetCapacityValue(), "unknown");
     EXPECT_EQ(view->GetCapacityText(), view->GetCapacityValue());
@@ -114,7 +111,8 @@ TEST_F(DeviceInfoViewTest, HiddenPageTextsAskForTheRoomTheirFontNeeds)
         if (text == nullptr || text->GetLabel().empty())
             continue;
         ++texts;
-        EXPECT_GE(text->GetBestSize().x, text->GetTextExtent(text->GetLabel()).x) << text->GetLabel().utf8_string();
+        EXPECT_GE(text->GetBestSize().x, text->GetTextExtent(text->GetLabel()).x)
+            << text->GetLabel().utf8_string();
     }
     EXPECT_GE(texts, 15);
     InstallLocale(kLanguageEnglish);

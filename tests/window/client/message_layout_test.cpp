@@ -102,7 +102,7 @@ TEST(MessageLayout, MiddlePartGrowsByLineHeightAndGapPerLine)
     const MessageBubble& bubble = *layout.bubbles[0];
     EXPECT_EQ(bubble.lines, Lines({"Got it.", "Anything else?"}));
     EXPECT_EQ(bubble.lineHeight, 16);
-    EXPECT_EQ(bubble.centerHeight, 54);  // 10 + 2 × (16 + 6)
+    EXPECT_EQ(bubble.centerHeight, 54); // 10 + 2 × (16 + 6)
     EXPECT_EQ(bubble.LineY(0), bubble.centerY + 10);
     EXPECT_EQ(bubble.LineY(1), bubble.centerY + 10 + 22);
 }
@@ -129,7 +129,7 @@ TEST(MessageLayout, NullTextsStillGiveABubbleOfOneEmptyLine)
     for (const auto& bubble : layout.bubbles) {
         EXPECT_EQ(bubble->header, "");
         EXPECT_EQ(bubble->lines, Lines({""}));
-        EXPECT_EQ(bubble->lineHeight, 16);  // a space's height: one line's room
+        EXPECT_EQ(bubble->lineHeight, 16); // a space's height: one line's room
         EXPECT_EQ(bubble->centerHeight, 32);
     }
     EXPECT_EQ(layout.bubbles[1]->x, 120);
@@ -138,7 +138,8 @@ TEST(MessageLayout, NullTextsStillGiveABubbleOfOneEmptyLine)
 TEST(MessageLayout, NoMessagesGiveNoBubblesAndVirtualHeight100)
 {
     Conversation empty;
-    for (const HandoverConversation* conversation : {empty.Get(), static_cast<const HandoverConversation*>(nullptr)}) {
+    for (const HandoverConversation* conversation :
+         {empty.Get(), static_cast<const HandoverConversation*>(nullptr)}) {
         const ConversationLayout layout = LayOut(conversation);
         EXPECT_TRUE(layout.bubbles.empty());
         EXPECT_EQ(layout.virtualHeight, 100);
@@ -147,7 +148,7 @@ TEST(MessageLayout, NoMessagesGiveNoBubblesAndVirtualHeight100)
 
 TEST(MessageLayout, BubblesPointAtTheirSidesPictures)
 {
-    const wxBitmap pictures[6];  // only their places count
+    const wxBitmap pictures[6]; // only their places count
     const wxBitmap* fake = pictures;
     BubbleParts incoming{30, 12, fake, fake + 1, fake + 2};
     BubbleParts outgoing{20, 8, fake + 3, fake + 4, fake + 5};
@@ -188,21 +189,17 @@ TEST_P(BreakMessageLinesTest, BreaksAtLineEndsWordsAndInsideTooWideWords)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, BreakMessageLinesTest,
-    testing::Values(BreakCase{"", Lines({""})}, BreakCase{"abc", Lines({"abc"})},
-                    BreakCase{"abcde", Lines({"abcde"})},
-                    BreakCase{"a\nb", Lines({"a", "b"})}, BreakCase{"a\r\nb", Lines({"a", "b"})},
-                    BreakCase{"a\rb", Lines({"a", "b"})}, BreakCase{"a\n", Lines({"a", ""})},
-                    BreakCase{"\n\n", Lines({"", "", ""})}, BreakCase{"a\n\r\nb", Lines({"a", "", "b"})},
-                    BreakCase{"aaa bbb ccc", Lines({"aaa ", "bbb ", "ccc"})},
-                    BreakCase{"aa bb cc", Lines({"aa bb ", "cc"})},
-                    BreakCase{"abcde     x", Lines({"abcde     ", "x"})},
-                    BreakCase{"ab\tcd ef", Lines({"ab\tcd ", "ef"})},
-                    BreakCase{"  ab cd", Lines({"  ab ", "cd"})},
-                    BreakCase{"abcdefghijkl", Lines({"abcde", "fghij", "kl"})},
-                    BreakCase{"ab abcdefghij x", Lines({"ab ", "abcde", "fghij ", "x"})},
-                    BreakCase{"你好！明天的会议改到下午三点。", Lines({"你好！明天", "的会议改到", "下午三点。"})},
-                    BreakCase{"<script>alert('hi')</script>",
-                              Lines({"<scri", "pt>al", "ert('", "hi')<", "/scri", "pt>"})}));
+    testing::Values(
+        BreakCase{"", Lines({""})}, BreakCase{"abc", Lines({"abc"})}, BreakCase{"abcde", Lines({"abcde"})},
+        BreakCase{"a\nb", Lines({"a", "b"})}, BreakCase{"a\r\nb", Lines({"a", "b"})},
+        BreakCase{"a\rb", Lines({"a", "b"})}, BreakCase{"a\n", Lines({"a", ""})},
+        BreakCase{"\n\n", Lines({"", "", ""})}, BreakCase{"a\n\r\nb", Lines({"a", "", "b"})},
+        BreakCase{"aaa bbb ccc", Lines({"aaa ", "bbb ", "ccc"})}, BreakCase{"aa bb cc", Lines({"aa bb ", "cc"})},
+        BreakCase{"abcde     x", Lines({"abcde     ", "x"})}, BreakCase{"ab\tcd ef", Lines({"ab\tcd ", "ef"})},
+        BreakCase{"  ab cd", Lines({"  ab ", "cd"})}, BreakCase{"abcdefghijkl", Lines({"abcde", "fghij", "kl"})},
+        BreakCase{"ab abcdefghij x", Lines({"ab ", "abcde", "fghij ", "x"})},
+        BreakCase{"你好！明天的会议改到下午三点。", Lines({"你好！明天", "的会议改到", "下午三点。"})},
+        BreakCase{"<script>alert('hi')</script>", Lines({"<scri", "pt>al", "ert('", "hi')<", "/scri", "pt>"})}));
 
 TEST(MessageLines, LinesFitAndGiveTheTextBack)
 {
@@ -216,7 +213,7 @@ TEST(MessageLines, LinesFitAndGiveTheTextBack)
     wxString joined;
     for (const wxString& line : lines) {
         wxString shown = line;
-        shown.Trim(true);  // spaces hang past the edge, as in a text box
+        shown.Trim(true); // spaces hang past the edge, as in a text box
         EXPECT_LE(Proportional(shown), kMessageWrapWidth) << line;
         EXPECT_FALSE(line.empty());
         joined += line;
@@ -278,10 +275,10 @@ TEST(MessageLayout, ScrollPositionIsKeptWithinTheNewHeight)
         int position, virtualHeight, clientHeight, kept;
     };
     const Case cases[] = {
-        {300, 1000, 200, 300},  // still fits
-        {800, 1000, 200, 800},  // at the very bottom
-        {900, 1000, 200, 800},  // past it: the lowest position
-        {50, 100, 200, 0},      // the whole height shows
+        {300, 1000, 200, 300}, // still fits
+        {800, 1000, 200, 800}, // at the very bottom
+        {900, 1000, 200, 800}, // past it: the lowest position
+        {50, 100, 200, 0},     // the whole height shows
         {0, 5000, 200, 0},
     };
     for (const Case& c : cases)

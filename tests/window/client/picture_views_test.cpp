@@ -26,12 +26,12 @@
 #include "support/gui_test.h"
 #include "support/main_window_session.h"
 #include "support/temp_home.h"
+#include "window/base/message_box.h"
 #include "window/client/client.h"
 #include "window/client/device_content_view.h"
 #include "window/client/left_pane.h"
 #include "window/client/picture_icon_view.h"
 #include "window/client/right_pane.h"
-#include "window/base/message_box.h"
 #include "window/transfer_frame.h"
 
 namespace {

@@ -7,11 +7,11 @@
 #include <wx/thread.h>
 
 #include "app/base/product_paths.h"
-#include "support/image_fixtures.h"
 #include "common/image_util.h"
 #include "device/detection/detection.h"
 #include "device/device_table.h"
 #include "support/gui_test.h"
+#include "support/image_fixtures.h"
 #include "support/temp_home.h"
 #include "window/client/tw_kind_message_window.h"
 
@@ -35,8 +35,8 @@ const HandoverConversation* DemoConversation(const char* phoneNumber)
     return nullptr;
 }
 
-const char kScriptConversation[] = "+353 85 555 0113";  // <script>, "", an emoji
-const char kLongConversation[] = "+86 138 5550 0105";   // Chinese and a very long text
+const char kScriptConversation[] = "+353 85 555 0113"; // <script>, "", an emoji
+const char kLongConversation[] = "+86 138 5550 0105";  // Chinese and a very long text
 
 wxString JoinedLines(const MessageBubble& bubble)
 {
@@ -126,7 +126,7 @@ TEST_F(MessageWindowTest, PaintsBubblePicturesAndTexts)
     ASSERT_GE(bubbles.size(), 2u);
     const MessageBubble& received = *bubbles[0];
     const MessageBubble& sent = *bubbles[1];
-    ASSERT_GE(received.lines.size(), 2u);  // the <script> text is wider than a bubble
+    ASSERT_GE(received.lines.size(), 2u); // the <script> text is wider than a bubble
     window->Refresh();
 
     // Opaque places away from the texts show the pictures exactly; outside

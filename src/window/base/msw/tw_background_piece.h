@@ -34,5 +34,5 @@ private:
     wxRect rect_;
     wxBitmap piece_;
     wxPoint at_;
-    const void* cutFrom_ = nullptr;  // identity of the bitmap the piece came from
+    const void* cutFrom_ = nullptr; // identity of the bitmap the piece came from
 };

@@ -2,7 +2,7 @@
 // A hyperlink that shows its parent's background bitmap behind it (see
 // TwTransparentControl); the link text keeps the toolkit's link colours.
 
-#include <wx/hyperlink.h>  // declares the generic control too
+#include <wx/hyperlink.h> // declares the generic control too
 
 #include "window/base/msw/tw_transparent_control.h"
 

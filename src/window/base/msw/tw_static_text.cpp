@@ -1,7 +1,7 @@
 #include "window/base/msw/tw_static_text.h"
 
-TwStaticText::TwStaticText(wxWindow* parent, wxWindowID id, const wxString& label,
-                           const wxPoint& position, const wxSize& size, long style)
+TwStaticText::TwStaticText(wxWindow* parent, wxWindowID id, const wxString& label, const wxPoint& position,
+                           const wxSize& size, long style)
 {
     Create(parent, id, label, position, size, style);
 }

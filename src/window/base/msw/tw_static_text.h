@@ -9,6 +9,5 @@
 class TwStaticText : public TwTransparentControl<wxGenericStaticText> {
 public:
     TwStaticText(wxWindow* parent, wxWindowID id, const wxString& label,
-                 const wxPoint& position = wxDefaultPosition, const wxSize& size = wxDefaultSize,
-                 long style = 0);
+                 const wxPoint& position = wxDefaultPosition, const wxSize& size = wxDefaultSize, long style = 0);
 };
