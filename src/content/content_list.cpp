@@ -64,3 +64,26 @@ bool SearchedListOfSubView(int subViewIndex, ContentList& list)
         return false;
     }
 }
+
+bool ListOfCategory(Category category, ContentList& list)
+{
+    switch (PageOfCategory(category)) {
+    case RightPanePage::Media:
+        list = ContentList::Media;
+        return true;
+    case RightPanePage::Contacts:
+        list = ContentList::Contacts;
+        return true;
+    case RightPanePage::Messages:
+        list = ContentList::Conversations;
+        return true;
+    case RightPanePage::Notes:
+        list = ContentList::Notes;
+        return true;
+    case RightPanePage::Bookmarks:
+        list = ContentList::Bookmarks;
+        return true;
+    default:
+        return false;
+    }
+}

@@ -4,6 +4,8 @@
 
 #include <vector>
 
+#include "device/category.h"
+
 enum class ContentList {
     Media,    // music, movies, ..., books, playlists, voice memos
     Pictures, // camera-roll and photo list views
@@ -26,3 +28,8 @@ const std::vector<int>& SearchedColumns(ContentList list);
 // 7 notes, 8 bookmarks. Answers whether a search acts on the shown sub-view,
 // and on which list; the picture views have no search.
 bool SearchedListOfSubView(int subViewIndex, ContentList& list);
+
+// The searched list whose rows a category's node gives (by the page that
+// shows it): media, contacts, conversations, notes or bookmarks. False for
+// the device and the pictures.
+bool ListOfCategory(Category category, ContentList& list);

@@ -68,10 +68,11 @@ struct CategoryRow {
     Category category;
     Category parent; // the category a shelf or playlist sits below; itself for the rest
 
-    const char* label;    // tree label; null for the device node, shelves and playlists
-    const char* stepText; // detection progress; null where there is no step of its own
-    const char* iconFile; // below image/client/navigation/; null where the parent's is used
-    RightPanePage page;   // what the right pane shows for a selected node
+    const char* label;       // tree label; null for the device node, shelves and playlists
+    const char* commandWord; // the command line's name ("tv-shows"); null where the label is
+    const char* stepText;    // detection progress; null where there is no step of its own
+    const char* iconFile;    // below image/client/navigation/; null where the parent's is used
+    RightPanePage page;      // what the right pane shows for a selected node
 
     // Where a list category's plist lives in the slot and how the detection
     // reads it from the device; null for the device node, shelves, playlists

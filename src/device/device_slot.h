@@ -14,6 +14,7 @@
 
 struct DeviceSlot {
     bool inUse = false;          // opened and initialised
+    wxString openProblem;        // why a listed device is not in use, in the user's language
     PodDevice* device = nullptr; // owned by the DeviceTable
     wxString deviceId;
     wxString deviceType;

@@ -29,6 +29,7 @@
 #include "support/gui_test.h"
 #include "support/main_window_session.h"
 #include "support/pointer_script.h"
+#include "support/program_run.h"
 #include "support/temp_home.h"
 #include "window/about_dialog.h"
 #include "window/base/sk_menu_bar.h"
@@ -398,6 +399,44 @@ TEST_F(ToolBarTest, ContactsWithTheSecondRowTickedExportThatContactToAPage)
     EXPECT_NE(page.find(contacts->Model().ShownRow(1).texts[0].utf8_string()), std::string::npos);
     EXPECT_EQ(page.find(contacts->Model().ShownRow(2).texts[0].utf8_string()), std::string::npos);
     std::filesystem::remove_all(folder);
+}
+
+TEST_F(ToolBarTest, CommandLineWritesWhatTheWindowsExportWrites)
+{
+    namespace fs = std::filesystem;
+    const fs::path byWindow = fs::path(std::getenv("HOME")) / "export-by-window";
+    const fs::path byCommand = fs::path(std::getenv("HOME")) / "export-by-command";
+    fs::create_directories(byWindow);
+    ScopedExportFolderChooser chooser([&](wxWindow*) { return wxString::FromUTF8(byWindow.u8string()); });
+
+    // The whole music list, every picture of the camera roll and every
+    // contact, each exported from the window with nothing ticked.
+    ShowMusic();
+    Command(wxEVT_BUTTON, ToolBar::ID_EXPORT_BUTTON);
+    leftPane->GetNavigationTree()->SelectItem(leftPane->GetCategoryNode(9));
+    PictureIconView* icons = rightPane->GetDeviceContentView()->GetCameraRollIconView();
+    ASSERT_EQ(rightPane->GetDeviceContentView()->ShownIconView(), icons);
+    for (long item = 0; item < icons->GetItemCount(); ++item)
+        icons->Select(item, false);
+    Command(wxEVT_BUTTON, ToolBar::ID_EXPORT_BUTTON);
+    leftPane->GetNavigationTree()->SelectItem(leftPane->GetCategoryNode(11));
+    Command(wxEVT_BUTTON, ToolBar::ID_EXPORT_BUTTON);
+
+    const ProgramResult command = RunProgram(
+        {HANDOVER_STAGE_DIR "/bin/" HANDOVER_PROGRAM_NAME, "export", "Anna's iPhone", "music", "camera-roll",
+         "contacts", "--to", byCommand.string()},
+        {{"DISPLAY", ""}, {"HANDOVER_DEVICES", MainWindowSession::DemoDevice("iphone")}, {"LANGUAGE", "en"}});
+    ASSERT_EQ(command.status, 0) << command.err;
+
+    const std::set<std::string> names = FilesIn(byWindow);
+    EXPECT_GT(names.size(), 20u);
+    EXPECT_EQ(FilesIn(byCommand), names);
+    for (const std::string& name : names)
+        EXPECT_EQ(ReadTextFile((byCommand / fs::u8path(name)).string()),
+                  ReadTextFile((byWindow / fs::u8path(name)).string()))
+            << name;
+    fs::remove_all(byWindow);
+    fs::remove_all(byCommand);
 }
 
 TEST_F(ToolBarTest, IconViewExportsTheSelectedPictures)

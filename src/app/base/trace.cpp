@@ -1,10 +1,24 @@
 #include "app/base/trace.h"
 
+#include <atomic>
 #include <cstdio>
 #include <string>
 
+namespace {
+
+std::atomic<bool> traceEnabled{true};
+
+} // namespace
+
+void EnableTrace(bool enabled)
+{
+    traceEnabled.store(enabled);
+}
+
 void TraceLine(const char* utf8Line)
 {
+    if (!traceEnabled.load())
+        return;
     std::string buffer(utf8Line ? utf8Line : "");
     buffer += '\n';
     // One write per line keeps lines from different threads apart.
@@ -14,5 +28,6 @@ void TraceLine(const char* utf8Line)
 
 void TraceLine(const wxString& line)
 {
-    TraceLine(line.utf8_str().data());
+    if (traceEnabled.load())
+        TraceLine(line.utf8_str().data());
 }

@@ -5,5 +5,9 @@
 
 #include <wx/string.h>
 
+// Trace lines are on unless turned off: the command line keeps them out of
+// what scripts read.
+void EnableTrace(bool enabled);
+
 void TraceLine(const wxString& line);
 void TraceLine(const char* utf8Line);

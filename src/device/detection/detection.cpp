@@ -78,14 +78,14 @@ bool InitializeDevice(DeviceSlot& slot, wxString& errorText)
         return true;
 
     slot.inUse = false;
-    if (errorText.empty()) {
-        if (result == POD_INIT_NO_DEVICE)
-            errorText = _("No device detected, try to connect it.");
-        else if (result == POD_INIT_LOCKED)
-            errorText = _("Device is protected by passcode,unlock it first.");
-        else
-            errorText = _("Device connect failed.");
-    }
+    if (result == POD_INIT_NO_DEVICE)
+        slot.openProblem = _("No device detected, try to connect it.");
+    else if (result == POD_INIT_LOCKED)
+        slot.openProblem = _("Device is protected by passcode,unlock it first.");
+    else
+        slot.openProblem = _("Device connect failed.");
+    if (errorText.empty())
+        errorText = slot.openProblem;
     return false;
 }
 
@@ -193,13 +193,15 @@ void RunDetection(wxEvtHandler* progressHandler)
 
             slot.deviceId = value;
             slot.deviceType = type;
+            slot.openProblem.clear();
             slot.device = service->OpenDevice(value.utf8_str(), type.utf8_str());
             slot.inUse = true;
             if (slot.device == nullptr) {
                 // The library could not open what it listed (unplugged meanwhile).
                 slot.inUse = false;
+                slot.openProblem = _("Device connect failed.");
                 if (errorText.empty())
-                    errorText = _("Device connect failed.");
+                    errorText = slot.openProblem;
                 continue;
             }
             if (!InitializeDevice(slot, errorText))

@@ -9,15 +9,32 @@ DoExportDeviceFile::DoExportDeviceFile(std::unique_ptr<ExportCatalogInfo> reques
 {
 }
 
+namespace {
+
+// The export of a request made current, to its end, on the calling thread.
+void ExportAndFinish(ExportCatalogInfo& request)
+{
+    const ExportTally tally = ExportDeviceFiles(request);
+    // The copy callback runs only on this thread, and no more from here on.
+    ExportCatalogInfo* mine = &request;
+    currentExportRequest.compare_exchange_strong(mine, nullptr);
+    FinishExport(request.progressDialog, tally);
+}
+
+} // namespace
+
 wxThread::ExitCode DoExportDeviceFile::Entry()
 {
     TraceLine("Entry DoExportDeviceFile::Entry()");
-    const ExportTally tally = ExportDeviceFiles(*request_);
-    // The copy callback runs only on this thread, and no more from here on.
-    ExportCatalogInfo* mine = request_.get();
-    currentExportRequest.compare_exchange_strong(mine, nullptr);
-    FinishExport(request_->progressDialog, tally);
+    ExportAndFinish(*request_);
     return 0;
+}
+
+void ExportFilesOnThisThread(ExportCatalogInfo& request)
+{
+    BeginExport();
+    currentExportRequest.store(&request);
+    ExportAndFinish(request);
 }
 
 bool LaunchFileExport(std::unique_ptr<ExportCatalogInfo> request)

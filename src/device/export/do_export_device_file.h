@@ -24,3 +24,8 @@ private:
 // run, the export ends at once with every item counted as failed (flag set,
 // completion event queued) and false is returned.
 bool LaunchFileExport(std::unique_ptr<ExportCatalogInfo> request);
+
+// The same export where no worker is wanted (the command line): begins it,
+// exports every item and finishes it on the calling thread, with progress and
+// the tally left in the request's sink. The caller keeps the request.
+void ExportFilesOnThisThread(ExportCatalogInfo& request);

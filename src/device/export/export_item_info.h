@@ -4,6 +4,8 @@
 
 #include <wx/string.h>
 
+#include "device/export/export_failure.h"
+
 // How the export of one item ended; the export thread writes it.
 enum class ExportItemResult {
     NotExported, // not reached: the export was stopped before it
@@ -31,4 +33,6 @@ public:
     wxString devicePath; // the item's "path" on the device
     wxString name;       // the title shown in the view, or the picture's file name
     ExportItemResult result = ExportItemResult::NotExported;
+    // Why it left no file, when IsExportFailure(result).
+    ExportFailure failure = ExportFailure::kOther;
 };

@@ -9,6 +9,8 @@
 // worker never touches a window: it only queues the completion event to the
 // handler.
 
+#include <cstdint>
+
 #include <wx/string.h>
 
 #include "device/export/export_tally.h"
@@ -21,6 +23,13 @@ public:
 
     virtual void SetPercent(int percent) = 0;
     virtual void SetText(const wxString& text) = 0;
+    // The bytes of the copy under way: its size and how much of it is done.
+    // Only a sink that counts bytes needs it.
+    virtual void SetCopiedBytes(std::uint64_t total, std::uint64_t done)
+    {
+        (void)total;
+        (void)done;
+    }
     // Left once, just before the completion event is queued.
     virtual void SetTally(const ExportTally& tally) = 0;
 

@@ -237,6 +237,7 @@ int DoExportFileCallback(std::uint64_t total, std::uint64_t done)
     request->progressDialog->SetText(wxString::Format(format, request->currentItem, request->itemTotal) + ": " +
                                      request->currentName);
     request->progressDialog->SetPercent(Percent(total, done));
+    request->progressDialog->SetCopiedBytes(total, done);
     return 0;
 }
 
@@ -302,7 +303,8 @@ ExportTally ExportDeviceFiles(ExportCatalogInfo& request)
         }
         if (device == nullptr) {
             item->result = ExportItemResult::CopyFailed;
-            tally.CountFailed(ExportFailure::kDeviceDisconnected, item->name);
+            item->failure = ExportFailure::kDeviceDisconnected;
+            tally.CountFailed(item->failure, item->name);
             continue;
         }
         request.currentName = ShownText(item->name); // only shown, in the progress text
@@ -312,8 +314,8 @@ ExportTally ExportDeviceFiles(ExportCatalogInfo& request)
             tally.CountWritten();
         } else if (IsExportFailure(outcome.result)) {
             const bool listed = IsDeviceListed(deviceId);
-            tally.CountFailed(ReasonOfFailedItem(outcome, ProbeExportFolder(request.destination), listed),
-                              item->name);
+            item->failure = ReasonOfFailedItem(outcome, ProbeExportFolder(request.destination), listed);
+            tally.CountFailed(item->failure, item->name);
             // Nothing more can be read from a device that is gone.
             if (!listed)
                 device = nullptr;

@@ -85,6 +85,12 @@ void DoExportHtml(void* argument)
     ExportHtmlPage(std::unique_ptr<HtmlExportRequest>(static_cast<HtmlExportRequest*>(argument)));
 }
 
+bool ExportHtmlPageOnThisThread(std::unique_ptr<HtmlExportRequest> request)
+{
+    BeginExport();
+    return ExportHtmlPage(std::move(request));
+}
+
 bool LaunchHtmlExport(std::unique_ptr<HtmlExportRequest> request)
 {
     if (!request)

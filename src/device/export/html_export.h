@@ -18,6 +18,10 @@ class HtmlExportRequest;
 // the completion event carries kExportFailed.
 bool ExportHtmlPage(std::unique_ptr<HtmlExportRequest> request);
 
+// The same export where no worker is wanted (the command line): begins the
+// export, then ExportHtmlPage.
+bool ExportHtmlPageOnThisThread(std::unique_ptr<HtmlExportRequest> request);
+
 // TaskThread entry function of LaunchHtmlExport: argument is an
 // HtmlExportRequest it takes over.
 void DoExportHtml(void* argument);

@@ -1,0 +1,256 @@
+// The program's command line as a shell runs it: the real executable in its
+// own process, no display, the demo devices as folder devices. Each command,
+// each exit status, the usage errors, a name that collides twice, the search,
+// a device named by its folder, the user's language, and Ctrl+C in the middle
+// of a long copy.
+#include <signal.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "support/program_run.h"
+#include "support/temp_home.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kProgram = HANDOVER_STAGE_DIR "/bin/" HANDOVER_PROGRAM_NAME;
+const std::string kDemo = HANDOVER_STAGE_DIR "/demo-devices/";
+
+std::map<std::string, std::string> Environment(const std::string& devices)
+{
+    // No display at all, and English unless a test asks for another language.
+    return {{"DISPLAY", ""},    {"WAYLAND_DISPLAY", ""}, {"HANDOVER_DEVICES", devices},
+            {"LANGUAGE", ""},   {"LC_ALL", ""},          {"LC_MESSAGES", ""},
+            {"LANG", "C.UTF-8"}};
+}
+
+std::map<std::string, std::string> DemoEnvironment()
+{
+    return Environment(kDemo + "iphone:" + kDemo + "ipad:" + kDemo + "locked-iphone");
+}
+
+ProgramResult RunCli(std::vector<std::string> arguments,
+                     const std::map<std::string, std::string>& env = DemoEnvironment())
+{
+    arguments.insert(arguments.begin(), kProgram);
+    return RunProgram(arguments, env);
+}
+
+std::set<std::string> FilesIn(const fs::path& folder)
+{
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.insert(entry.path().filename().u8string());
+    return names;
+}
+
+std::vector<std::string> Lines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    size_t start = 0;
+    while (start < text.size()) {
+        const size_t end = text.find('\n', start);
+        lines.push_back(text.substr(start, end - start));
+        if (end == std::string::npos)
+            break;
+        start = end + 1;
+    }
+    return lines;
+}
+
+} // namespace
+
+TEST(CommandLine, EachCommandAndItsExitStatus)
+{
+    const std::string out = MakeTempFolder("cli-status");
+    const struct {
+        std::vector<std::string> arguments;
+        int status;
+        const char* inOut; // a text standard output must hold, or null
+        const char* inErr; // a text standard error must hold, or null
+    } cases[] = {
+        {{"--help"}, 0, "export DEVICE CATEGORY... --to FOLDER", nullptr},
+        {{"--version"}, 0, "corvane-handover 1.", nullptr},
+        {{"list"}, 0, "Anna's iPhone", "passcode"},
+        {{"list", "--json"}, 0, "\"name\": \"Anna's iPad\"", nullptr},
+        {{"info", "Anna's iPhone"}, 0, "contacts", nullptr},
+        {{"info", "anna's ipad", "--json"}, 0, "\"categories\": {", nullptr},
+        {{"info", "Nobody's Phone"}, 3, nullptr, "No device \"Nobody's Phone\" was found"},
+        {{"info", "folder-0000000000000000"}, 3, nullptr, "No device"},
+        {{"export", "Anna's iPhone", "music", "--to", out, "--frob"}, 2, nullptr, "Unknown option --frob."},
+        {{"export", "Anna's iPhone", "films", "--to", out}, 2, nullptr, "Unknown category \"films\"."},
+        {{"export", "Anna's iPhone", "playlist:Nowhere", "--to", out}, 2, nullptr, "no playlist \"Nowhere\""},
+        {{"export", "Anna's iPhone", "notes", "--format", "csv", "--to", out}, 2, nullptr, "not available yet"},
+        {{"export", "Anna's iPhone", "music"}, 2, nullptr, "--to FOLDER"},
+        {{"lsit"}, 2, nullptr, "Unknown command \"lsit\"."},
+    };
+    for (const auto& c : cases) {
+        std::string joined;
+        for (const std::string& a : c.arguments)
+            joined += " " + a;
+        SCOPED_TRACE(joined);
+        const ProgramResult result = RunCli(c.arguments);
+        EXPECT_EQ(result.status, c.status) << result.err;
+        if (c.inOut != nullptr) {
+            EXPECT_NE(result.out.find(c.inOut), std::string::npos) << result.out;
+        }
+        if (c.inErr != nullptr) {
+            EXPECT_NE(result.err.find(c.inErr), std::string::npos) << result.err;
+        }
+    }
+    // No usage error wrote anything.
+    EXPECT_TRUE(FilesIn(out).empty());
+}
+
+TEST(CommandLine, ListPrintsOneLineOfFiveFieldsPerDevice)
+{
+    const ProgramResult result = RunCli({"list"});
+    ASSERT_EQ(result.status, 0) << result.err;
+    const std::vector<std::string> lines = Lines(result.out);
+    ASSERT_EQ(lines.size(), 3u) << result.out;
+    for (const std::string& line : lines) {
+        size_t tabs = 0;
+        for (char c : line)
+            tabs += c == '\t';
+        EXPECT_EQ(tabs, 4u) << line;
+        EXPECT_EQ(line.rfind("folder-", 0), 0u) << line;
+    }
+    EXPECT_NE(lines[0].find("\tfolder\tAnna's iPhone\tiPhone\t"), std::string::npos) << lines[0];
+    // The locked device is listed by its id, and why it cannot be read is said apart.
+    EXPECT_NE(result.err.find("Device is protected by passcode"), std::string::npos) << result.err;
+    // Nothing of the program's trace gets into what a script reads.
+    EXPECT_EQ(result.out.find("Entry "), std::string::npos);
+}
+
+TEST(CommandLine, LockedDeviceEndsWithThreeAndSaysWhatToDo)
+{
+    const ProgramResult list = RunCli({"list"});
+    const std::string locked = Lines(list.out).at(2).substr(0, Lines(list.out).at(2).find('\t'));
+    const ProgramResult result = RunCli({"info", locked});
+    EXPECT_EQ(result.status, 3);
+    EXPECT_NE(result.err.find("unlock it first"), std::string::npos) << result.err;
+}
+
+TEST(CommandLine, ExportWritesEachCategoryAndNumbersACollidingName)
+{
+    const fs::path out = MakeTempFolder("cli-export");
+    const ProgramResult first = RunCli({"export", "Anna's iPhone", "music", "contacts", "--to", out.string()});
+    ASSERT_EQ(first.status, 0) << first.err;
+    const std::set<std::string> once = FilesIn(out);
+    EXPECT_EQ(once.count("Contacts.html"), 1u);
+    const size_t songs = once.size() - 1;
+    ASSERT_GT(songs, 3u);
+
+    // The same export twice more: every song's name is taken, so each comes
+    // again as name(1) and then name(2), and no song is replaced. The page is
+    // written anew in its place, as the window's export writes it.
+    for (int round = 1; round <= 2; ++round)
+        ASSERT_EQ(RunCli({"export", "Anna's iPhone", "music", "contacts", "--to", out.string(), "--quiet"}).status,
+                  0);
+    const std::set<std::string> thrice = FilesIn(out);
+    EXPECT_EQ(thrice.size(), 3 * songs + 1);
+    for (const std::string& name : once) {
+        if (name == "Contacts.html")
+            continue;
+        const size_t dot = name.rfind('.');
+        for (const char* number : {"(1)", "(2)"})
+            EXPECT_EQ(thrice.count(name.substr(0, dot) + number + name.substr(dot)), 1u) << name << number;
+    }
+    EXPECT_NE(first.err.find(std::to_string(songs + 1) + " exported, 0 failed"), std::string::npos) << first.err;
+}
+
+TEST(CommandLine, SearchNarrowsTheListAsTheSearchBoxDoes)
+{
+    const fs::path all = MakeTempFolder("cli-all");
+    const fs::path some = MakeTempFolder("cli-some");
+    ASSERT_EQ(RunCli({"export", "Anna's iPhone", "music", "--to", all.string()}).status, 0);
+    ASSERT_EQ(RunCli({"export", "Anna's iPhone", "music", "--search", "NORTHERN", "--to", some.string()}).status,
+              0);
+    const std::set<std::string> found = FilesIn(some);
+    EXPECT_GT(found.size(), 0u);
+    EXPECT_LT(found.size(), FilesIn(all).size());
+    for (const std::string& name : found)
+        EXPECT_EQ(FilesIn(all).count(name), 1u) << name;
+}
+
+TEST(CommandLine, DeviceNamedByItsFolder)
+{
+    const fs::path out = MakeTempFolder("cli-folder");
+    // Only the named folder is looked at, whatever the environment lists.
+    const ProgramResult result = RunCli({"export", kDemo + "ipad", "notes", "contacts", "--to", out.string()},
+                                        Environment(kDemo + "iphone"));
+    ASSERT_EQ(result.status, 0) << result.err;
+    // The iPad has notes and no contacts; the iPhone, which the environment
+    // lists, has both.
+    EXPECT_EQ(FilesIn(out), std::set<std::string>{"Notes.html"});
+    EXPECT_NE(result.err.find("Contacts: nothing to export."), std::string::npos) << result.err;
+    EXPECT_EQ(RunCli({"info", "/nowhere/at/all"}).status, 3);
+}
+
+TEST(CommandLine, MessagesFollowTheUsersLanguage)
+{
+    std::map<std::string, std::string> env = DemoEnvironment();
+    env["LANGUAGE"] = "de";
+    env["LANG"] = "de_DE.UTF-8";
+    const ProgramResult result = RunCli({"export", "Anna's iPhone", "films", "--to", "/tmp/x"}, env);
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.err.find("Unknown category"), std::string::npos) << result.err;
+    EXPECT_NE(result.err.find("films"), std::string::npos) << result.err;
+}
+
+TEST(CommandLine, CtrlCDuringALongCopyLeavesNoPartialFile)
+{
+    // A folder device whose first song is a 4 GiB sparse file: its copy
+    // takes seconds, long enough to be interrupted in the middle.
+    const fs::path device = MakeTempFolder("cli-long-device");
+    const fs::path song = device / "files/iTunes_Control/Music/F00/long.m4a";
+    fs::create_directories(song.parent_path());
+    std::ofstream(song, std::ios::binary) << "ID3";
+    fs::resize_file(song, std::uintmax_t(4) << 30);
+    std::ofstream(device / "files/iTunes_Control/Music/F00/short.mp3", std::ios::binary) << "ID3 short";
+    const std::string header = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">";
+    std::ofstream(device / "device.plist")
+        << header
+        << "<dict><key>DeviceName</key><string>Long iPhone</string><key>Type</key><string>iPhone</string>"
+           "<key>Version</key><string>9.1</string></dict></plist>";
+    fs::create_directories(device / "lists");
+    std::ofstream(device / "lists/music.plist")
+        << header << "<dict><key>number</key><integer>2</integer><key>item</key><array>"
+        << "<dict><key>title</key><string>Long</string><key>path</key>"
+           "<string>/iTunes_Control/Music/F00/long.m4a</string></dict>"
+        << "<dict><key>title</key><string>Short</string><key>path</key>"
+           "<string>/iTunes_Control/Music/F00/short.mp3</string></dict>"
+        << "</array></dict></plist>";
+
+    const fs::path out = MakeTempFolder("cli-interrupted");
+    bool sent = false;
+    const ProgramResult result = RunProgram(
+        {kProgram, "export", "Long iPhone", "music", "--to", out.string()}, Environment(device.string()),
+        [&](pid_t child) {
+            // Once some of the long copy is on disk (in the export's hidden
+            // work folder), the user presses Ctrl+C.
+            std::error_code error;
+            for (const auto& entry : fs::recursive_directory_iterator(out, error)) {
+                if (entry.is_regular_file(error) && entry.file_size(error) > (std::uintmax_t(64) << 20)) {
+                    kill(child, SIGINT);
+                    sent = true;
+                    return true;
+                }
+            }
+            return false;
+        });
+    ASSERT_TRUE(sent) << "the copy ended before it could be interrupted: " << result.err;
+    EXPECT_EQ(result.status, 130) << result.err;
+    EXPECT_NE(result.err.find("Stopped"), std::string::npos) << result.err;
+    // Nothing is left: neither the interrupted song, nor the one after it,
+    // nor the work folder.
+    EXPECT_TRUE(FilesIn(out).empty()) << *FilesIn(out).begin();
+    fs::remove_all(device);
+}
