@@ -1,5 +1,6 @@
 #include "cli/cli_help.h"
 
+#include <wx/arrstr.h>
 #include <wx/intl.h>
 
 #include "cli/export_plan.h"
@@ -24,40 +25,63 @@ wxString CategoryWordLines()
     return lines + line + "\n";
 }
 
+// A paragraph broken between words into lines of at most 79 characters,
+// each indented; a word longer than a line stands alone.
+wxString Wrapped(const wxString& paragraph, size_t indent)
+{
+    const size_t width = 79;
+    const wxString margin(' ', indent);
+    wxString lines;
+    wxString line;
+    for (const wxString& word : wxSplit(paragraph, ' ', '\0')) {
+        if (word.empty())
+            continue;
+        if (!line.empty() && indent + line.length() + 1 + word.length() > width) {
+            lines << margin << line << "\n";
+            line.clear();
+        }
+        line << (line.empty() ? "" : " ") << word;
+    }
+    if (!line.empty())
+        lines << margin << line << "\n";
+    return lines;
+}
+
 } // namespace
 
 wxString CliHelpText(const wxString& programName)
 {
     const wxString& p = programName;
+    const wxString example = _("Example:") + " " + p;
     wxString text;
     text << wxString::Format(_("Usage: %s [COMMAND]"), p) << "\n"
-         << _("Without a command the window opens.") << "\n\n"
+         << Wrapped(_("Without a command the window opens."), 0) << "\n"
          << _("Commands:") << "\n"
          << "  list [--json]\n"
-         << "      " << _("Lists the devices: id, kind, name, model and system version, separated by tabs.")
-         << "\n"
-         << "      " << _("Example:") << " " << p << " list\n\n"
+         << Wrapped(_("Lists the devices: id, kind, name, model and system version, separated by tabs."), 6)
+         << Wrapped(example + " list", 6) << "\n"
          << "  info DEVICE [--json]\n"
-         << "      " << _("Shows a device's summary and how many items each category holds.") << "\n"
-         << "      " << _("Example:") << " " << p << " info \"Demo iPhone\"\n\n"
-         << "  export DEVICE CATEGORY... --to FOLDER [--format FORMAT] [--search TEXT] [--quiet]\n"
-         << "      "
-         << _("Copies categories of a device into FOLDER, as the window's Export does: media and "
-              "pictures as files, records as a page.")
-         << "\n"
-         << "      " << _("Example:") << " " << p << " export \"Demo iPhone\" music contacts --to ~/Phone\n\n"
+         << Wrapped(_("Shows a device's summary and how many items each category holds."), 6)
+         << Wrapped(example + " info \"My iPhone\"", 6) << "\n"
+         << "  export DEVICE CATEGORY... --to FOLDER\n"
+         << "         [--format FORMAT] [--search TEXT] [--quiet]\n"
+         << Wrapped(_("Copies categories of a device into FOLDER, as the window's Export does: media and "
+                      "pictures as files, records as a page."),
+                    6)
+         << Wrapped(example + " export \"My iPhone\" music contacts --to ~/Phone", 6) << "\n"
          << "  --help     " << _("Shows this text.") << "\n"
          << "  --version  " << _("Shows the program's version.") << "\n\n"
-         << _("DEVICE is an id or a name as list prints it, or the path of a device folder.") << "\n"
+         << Wrapped(_("DEVICE is an id or a name as list prints it, or the path of a device folder."), 0)
          << _("CATEGORY is one of:") << "\n"
          << CategoryWordLines()
-         << _("--format applies to contacts, messages, notes and bookmarks: html (the default), csv, vcf or txt.")
-         << "\n"
-         << _("--search keeps the media items whose texts contain TEXT, as the search box does.") << "\n"
-         << _("--quiet prints nothing but errors.") << "\n\n"
-         << _("Exit status: 0 everything was exported; 1 some items failed; 2 usage error; "
-              "3 the device cannot be found or opened; 130 stopped with Ctrl+C.")
-         << "\n";
+         << Wrapped(_("--format applies to contacts, messages, notes and bookmarks: html (the default), csv, vcf "
+                      "or txt."),
+                    0)
+         << Wrapped(_("--search keeps the media items whose texts contain TEXT, as the search box does."), 0)
+         << Wrapped(_("--quiet prints nothing but errors."), 0) << "\n"
+         << Wrapped(_("Exit status: 0 everything was exported; 1 some items failed; 2 usage error; "
+                      "3 the device cannot be found or opened; 130 stopped with Ctrl+C."),
+                    0);
     return text;
 }
 
