@@ -65,6 +65,24 @@ std::vector<std::string> Lines(const std::string& text)
     return lines;
 }
 
+// A folder device named "Test iPhone" whose music list holds the given
+// songs (title, path on the device); the files are for the caller to make.
+void WriteMusicDevice(const fs::path& device, const std::vector<std::pair<std::string, std::string>>& songs)
+{
+    const std::string header = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">";
+    std::ofstream(device / "device.plist")
+        << header
+        << "<dict><key>DeviceName</key><string>Test iPhone</string><key>Type</key><string>iPhone</string>"
+        << "<key>Version</key><string>9.1</string></dict></plist>";
+    fs::create_directories(device / "lists");
+    std::ofstream list(device / "lists/music.plist");
+    list << header << "<dict><key>number</key><integer>" << songs.size() << "</integer><key>item</key><array>";
+    for (const auto& [title, path] : songs)
+        list << "<dict><key>title</key><string>" << title << "</string><key>path</key><string>" << path
+             << "</string></dict>";
+    list << "</array></dict></plist>";
+}
+
 } // namespace
 
 TEST(CommandLine, EachCommandAndItsExitStatus)
@@ -215,24 +233,13 @@ TEST(CommandLine, CtrlCDuringALongCopyLeavesNoPartialFile)
     std::ofstream(song, std::ios::binary) << "ID3";
     fs::resize_file(song, std::uintmax_t(4) << 30);
     std::ofstream(device / "files/iTunes_Control/Music/F00/short.mp3", std::ios::binary) << "ID3 short";
-    const std::string header = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">";
-    std::ofstream(device / "device.plist")
-        << header
-        << "<dict><key>DeviceName</key><string>Long iPhone</string><key>Type</key><string>iPhone</string>"
-           "<key>Version</key><string>9.1</string></dict></plist>";
-    fs::create_directories(device / "lists");
-    std::ofstream(device / "lists/music.plist")
-        << header << "<dict><key>number</key><integer>2</integer><key>item</key><array>"
-        << "<dict><key>title</key><string>Long</string><key>path</key>"
-           "<string>/iTunes_Control/Music/F00/long.m4a</string></dict>"
-        << "<dict><key>title</key><string>Short</string><key>path</key>"
-           "<string>/iTunes_Control/Music/F00/short.mp3</string></dict>"
-        << "</array></dict></plist>";
+    WriteMusicDevice(device, {{"Long", "/iTunes_Control/Music/F00/long.m4a"},
+                              {"Short", "/iTunes_Control/Music/F00/short.mp3"}});
 
     const fs::path out = MakeTempFolder("cli-interrupted");
     bool sent = false;
     const ProgramResult result = RunProgram(
-        {kProgram, "export", "Long iPhone", "music", "--to", out.string()}, Environment(device.string()),
+        {kProgram, "export", "Test iPhone", "music", "--to", out.string()}, Environment(device.string()),
         [&](pid_t child) {
             // Once some of the long copy is on disk (in the export's hidden
             // work folder), the user presses Ctrl+C.
@@ -252,5 +259,25 @@ TEST(CommandLine, CtrlCDuringALongCopyLeavesNoPartialFile)
     // Nothing is left: neither the interrupted song, nor the one after it,
     // nor the work folder.
     EXPECT_TRUE(FilesIn(out).empty()) << *FilesIn(out).begin();
+    fs::remove_all(device);
+}
+
+TEST(CommandLine, AFailedItemIsNamedWithItsReasonAndTheRestIsWritten)
+{
+    const fs::path device = MakeTempFolder("cli-gap-device");
+    fs::create_directories(device / "files/iTunes_Control/Music/F00");
+    std::ofstream(device / "files/iTunes_Control/Music/F00/here.mp3", std::ios::binary) << "ID3 here";
+    std::ofstream(device / "files/iTunes_Control/Music/F00/also.mp3", std::ios::binary) << "ID3 also";
+    WriteMusicDevice(device, {{"Here", "/iTunes_Control/Music/F00/here.mp3"},
+                              {"Gone", "/iTunes_Control/Music/F00/gone.mp3"},
+                              {"Also", "/iTunes_Control/Music/F00/also.mp3"}});
+    const fs::path out = MakeTempFolder("cli-gap");
+    const ProgramResult result = RunProgram({kProgram, "export", "Test iPhone", "music", "--to", out.string()},
+                                            Environment(device.string()));
+    EXPECT_EQ(result.status, 1) << result.err;
+    EXPECT_EQ(FilesIn(out), (std::set<std::string>{"Here.mp3", "Also.mp3"}));
+    EXPECT_EQ(ReadTextFile((out / "Also.mp3").string()), "ID3 also");
+    EXPECT_NE(result.err.find("Gone: "), std::string::npos) << result.err;
+    EXPECT_NE(result.err.find("2 exported, 1 failed"), std::string::npos) << result.err;
     fs::remove_all(device);
 }
