@@ -62,14 +62,14 @@ bool BackupDecryptor::Write(const unsigned char* data, std::size_t size)
 {
     if (failed_ || finished_)
         return Fail(problem_.empty() ? "the decryption is already finished" : problem_);
-    std::vector<unsigned char> plain;
     while (size > 0) {
         const std::size_t piece = size < kPiece ? size : kPiece;
-        plain.resize(piece + kBlock);
+        if (plain_.size() < piece + kBlock)
+            plain_.resize(piece + kBlock);
         int length = 0;
-        if (EVP_DecryptUpdate(context_.get(), plain.data(), &length, data, static_cast<int>(piece)) != 1)
+        if (EVP_DecryptUpdate(context_.get(), plain_.data(), &length, data, static_cast<int>(piece)) != 1)
             return Fail("the cipher failed");
-        if (!Emit(plain.data(), static_cast<std::size_t>(length)))
+        if (!Emit(plain_.data(), static_cast<std::size_t>(length)))
             return false;
         data += piece;
         size -= piece;

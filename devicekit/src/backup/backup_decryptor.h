@@ -20,6 +20,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 struct evp_cipher_ctx_st;
 
@@ -61,6 +62,7 @@ private:
     std::unique_ptr<evp_cipher_ctx_st, ContextDeleter> context_;
     std::optional<std::uint64_t> expectedSize_;
     Sink sink_;
+    std::vector<unsigned char> plain_; // OpenSSL's output for one piece
     unsigned char held_[16] = {}; // the last plaintext block so far
     std::size_t heldBytes_ = 0;
     std::uint64_t plainBytes_ = 0; // plaintext decrypted, held block included
