@@ -14,10 +14,10 @@
 namespace devicekit {
 
 struct MbFile {
-    std::optional<std::uint64_t> size;          // bytes of the plain file
-    std::optional<std::uint32_t> mode;          // st_mode: type and permission bits
-    std::optional<std::int64_t> lastModified;   // seconds since 1970-01-01 UTC
-    std::optional<std::int64_t> birth;          // seconds since 1970-01-01 UTC
+    std::optional<std::uint64_t> size;        // bytes of the plain file
+    std::optional<std::uint32_t> mode;        // st_mode: type and permission bits
+    std::optional<std::int64_t> lastModified; // seconds since 1970-01-01 UTC
+    std::optional<std::int64_t> birth;        // seconds since 1970-01-01 UTC
     std::optional<std::uint32_t> protectionClass;
     // The file's wrapped key in an encrypted backup: the protection class
     // (4 bytes, little-endian) and the wrapped key, as stored.

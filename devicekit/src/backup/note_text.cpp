@@ -98,8 +98,7 @@ std::optional<std::string> NoteText::FromProtobuf(const unsigned char* data, std
         const unsigned char* found = nullptr;
         std::size_t foundSize = 0;
         while (reader.Next(&field)) {
-            if (!found && field.number == number &&
-                field.type == ProtobufWireReader::WireType::LengthDelimited) {
+            if (!found && field.number == number && field.type == ProtobufWireReader::WireType::LengthDelimited) {
                 found = field.bytes;
                 foundSize = field.size;
             }

@@ -21,7 +21,7 @@ public:
     struct Field {
         std::uint32_t number = 0;
         WireType type = WireType::Varint;
-        std::uint64_t varint = 0;            // for Varint
+        std::uint64_t varint = 0;             // for Varint
         const unsigned char* bytes = nullptr; // for LengthDelimited: inside the message
         std::size_t size = 0;                 // for LengthDelimited
     };

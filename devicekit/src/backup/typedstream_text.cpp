@@ -40,9 +40,8 @@ std::optional<std::string> TypedStreamText::Read(const unsigned char* data, std:
         return std::nullopt;
     const unsigned char* const end = data + size;
     const std::size_t signatureSize = sizeof(kSignature) - 1;
-    const unsigned char* signature =
-        Find(data, data + std::min(size, kSignatureWindow + signatureSize),
-             reinterpret_cast<const unsigned char*>(kSignature), signatureSize);
+    const unsigned char* signature = Find(data, data + std::min(size, kSignatureWindow + signatureSize),
+                                          reinterpret_cast<const unsigned char*>(kSignature), signatureSize);
     if (!signature)
         return std::nullopt;
     const unsigned char* at = signature + signatureSize;

@@ -78,7 +78,8 @@ TEST(BackupFuzzCorpus, SeedsDecode)
     EXPECT_EQ(text->size(), 20 * 13 + 4 + 1 + 3);
 
     const std::string note = bytes("note_text/seeds/shopping.gz");
-    EXPECT_EQ(devicekit::NoteText::Read(data(note), note.size()), std::optional<std::string>("Shopping\nmilk\neggs"));
+    EXPECT_EQ(devicekit::NoteText::Read(data(note), note.size()),
+              std::optional<std::string>("Shopping\nmilk\neggs"));
 
     for (const char* name : {"mb_file/seeds/encrypted.bplist", "mb_file/seeds/plain-key.bplist"}) {
         SCOPED_TRACE(name);

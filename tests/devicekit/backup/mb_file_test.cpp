@@ -152,8 +152,7 @@ TEST(MbFile, LeavesOutMissingAndUnusableMembers)
         plist_dict_set_item(archive.file, "LastModified", plist_new_real(1700000000.5));
         plist_dict_set_item(archive.file, "Birth", plist_new_bool(1));
         plist_dict_set_item(archive.file, "ProtectionClass", plist_new_uint(std::uint64_t(1) << 32));
-        plist_dict_set_item(archive.Object(3), "NS.data",
-                            plist_new_string("not data"));
+        plist_dict_set_item(archive.Object(3), "NS.data", plist_new_string("not data"));
         const std::optional<MbFile> file = archive.Read();
         ASSERT_TRUE(file.has_value());
         EXPECT_FALSE(file->size || file->mode || file->lastModified || file->birth || file->protectionClass ||

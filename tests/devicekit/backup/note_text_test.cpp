@@ -40,9 +40,15 @@ std::string VarintField(std::uint32_t number, std::uint64_t value)
     return Key(number, 0) + Varint(value);
 }
 
-std::string Fixed64Field(std::uint32_t number) { return Key(number, 1) + std::string(8, '\x11'); }
+std::string Fixed64Field(std::uint32_t number)
+{
+    return Key(number, 1) + std::string(8, '\x11');
+}
 
-std::string Fixed32Field(std::uint32_t number) { return Key(number, 5) + std::string(4, '\x22'); }
+std::string Fixed32Field(std::uint32_t number)
+{
+    return Key(number, 5) + std::string(4, '\x22');
+}
 
 std::string Bytes(std::uint32_t number, const std::string& value)
 {
@@ -73,7 +79,10 @@ std::string Gzip(const std::string& data)
     return out;
 }
 
-const unsigned char* Data(const std::string& bytes) { return reinterpret_cast<const unsigned char*>(bytes.data()); }
+const unsigned char* Data(const std::string& bytes)
+{
+    return reinterpret_cast<const unsigned char*>(bytes.data());
+}
 
 std::optional<std::string> Read(const std::string& gzip, std::size_t budget = NoteText::kDefaultInflateBudget)
 {
@@ -171,7 +180,8 @@ TEST(NoteText, RefusesDataThatIsNotGzip)
     const std::string protobuf = NoteProtobuf("text");
     std::string zlibStream(compressBound(protobuf.size()), '\0');
     uLongf zlibSize = zlibStream.size();
-    ASSERT_EQ(compress(reinterpret_cast<Bytef*>(&zlibStream[0]), &zlibSize, Data(protobuf), protobuf.size()), Z_OK);
+    ASSERT_EQ(compress(reinterpret_cast<Bytef*>(&zlibStream[0]), &zlibSize, Data(protobuf), protobuf.size()),
+              Z_OK);
     zlibStream.resize(zlibSize);
     std::string damaged = Gzip(protobuf);
     damaged[damaged.size() - 6] ^= 0x01; // the checksum no longer matches

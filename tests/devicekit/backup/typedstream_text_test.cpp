@@ -21,7 +21,8 @@ const std::string kHead = std::string("\x04\x0bstreamtyped\x81\xe8\x03\x84\x01\x
                           std::string("\x00\x85\x92\x84\x84\x84", 6);
 // What follows the text: the attribute runs and their dictionary.
 const std::string kTail = std::string("\x86\x84\x02iI\x01\x05\x92\x84\x84\x84\x0c", 12) + "NSDictionary" +
-                          std::string("\x00\x94\x84\x01i\x01\x92\x84\x96\x96\x1d", 11) + "__kIMMessagePartAttributeName";
+                          std::string("\x00\x94\x84\x01i\x01\x92\x84\x96\x96\x1d", 11) +
+                          "__kIMMessagePartAttributeName";
 
 std::string LengthBytes(std::size_t length)
 {
@@ -36,8 +37,8 @@ std::string LengthBytes(std::size_t length)
 std::string Archive(const std::string& text, const std::string& className = "NSString",
                     const std::string& typeHeader = std::string("\x01\x94\x84\x01+", 5))
 {
-    return kHead + static_cast<char>(className.size()) + className + typeHeader + LengthBytes(text.size()) +
-           text + kTail;
+    return kHead + static_cast<char>(className.size()) + className + typeHeader + LengthBytes(text.size()) + text +
+           kTail;
 }
 
 std::optional<std::string> Read(const std::string& bytes)
@@ -89,12 +90,12 @@ TEST(TypedStreamText, CutsTheTextAtTheFirstByteThatIsNotUtf8)
         std::string text;
         std::string expected;
     } cases[] = {
-        {"ab\xff" "cd", "ab"},
-        {"ab\xc3", "ab"},                         // a sequence cut off at the end
-        {"ab\xc0\xaf", "ab"},                     // overlong
-        {"ab\xed\xa0\x80", "ab"},                 // a surrogate
-        {"ab\xf4\x90\x80\x80", "ab"},             // beyond U+10FFFF
-        {std::string("ab\0cd", 5), "ab"},         // NUL
+        {std::string("ab\xff") + "cd", "ab"},
+        {"ab\xc3", "ab"},                 // a sequence cut off at the end
+        {"ab\xc0\xaf", "ab"},             // overlong
+        {"ab\xed\xa0\x80", "ab"},         // a surrogate
+        {"ab\xf4\x90\x80\x80", "ab"},     // beyond U+10FFFF
+        {std::string("ab\0cd", 5), "ab"}, // NUL
         {"\x80rest", ""},
     };
     for (const auto& c : cases) {
@@ -140,7 +141,8 @@ TEST(TypedStreamText, RefusesEveryArchiveCutBeforeTheTextEnds)
         const std::string archive = Archive(text);
         const std::size_t textEnd = archive.size() - kTail.size();
         // Cut into fresh buffers so that the sanitizers see a read past the end.
-        for (std::size_t size = 0; size < textEnd; size += text.size() > 1000 ? 997 : 1) {
+        const std::size_t step = text.size() > 1000 ? 997 : 1;
+        for (std::size_t size = 0; size < textEnd; size += step) {
             const std::vector<unsigned char> cut(archive.begin(), archive.begin() + size);
             EXPECT_EQ(TypedStreamText::Read(cut.data(), cut.size()), std::nullopt) << size;
         }
