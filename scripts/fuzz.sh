@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
-# A short fuzz run of the decoders of device and backup bytes: builds the
-# libFuzzer targets with clang in build-fuzz/ (HANDOVER_FUZZ=ON, with
-# AddressSanitizer and UndefinedBehaviorSanitizer) and runs each for
-# FUZZ_SECONDS (60) seconds, starting from the committed seeds and kept
-# inputs. New inputs collect in build-fuzz/corpus/<target>/; an input that
-# fails is written to build-fuzz/artifacts/<target>/ and the script fails.
+# A short fuzz run of the decoders of device and backup bytes (the plist
+# readers, a backup's keybag and the decryption behind it, message text, note
+# text, MBFile): builds the libFuzzer targets with clang in build-fuzz/
+# (HANDOVER_FUZZ=ON, with AddressSanitizer and UndefinedBehaviorSanitizer) and
+# runs each for FUZZ_SECONDS (60) seconds, starting from the committed seeds
+# and kept inputs. New inputs collect in build-fuzz/corpus/<target>/; an input
+# that fails is written to build-fuzz/artifacts/<target>/ and the script fails.
 # Keep such an input as devicekit/fuzz/corpus/<corpus>/regressions/<name> once
-# it is fixed (the corpus is the target's name without _fuzzer): the normal
+# it is fixed (the corpus is the target's name without "_fuzzer"): the normal
 # tests replay every file there.
 #
 #   bash scripts/fuzz.sh                    # 60 seconds per target
@@ -24,17 +25,19 @@ cmake --build --preset fuzz -j "$(nproc)"
 export ASAN_OPTIONS="halt_on_error=1:detect_leaks=1"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 status=0
-for target in plist_fuzzer keybag_fuzzer; do
+for target in plist_fuzzer keybag_fuzzer typedstream_text_fuzzer note_text_fuzzer mb_file_fuzzer; do
   name=${target%_fuzzer}
   corpus=$build/corpus/$target
   artifacts=$build/artifacts/$target
-  kept=devicekit/fuzz/corpus/$name
-  mkdir -p "$corpus" "$artifacts" "$kept/regressions"
-  dictionary=()
-  [ -f "devicekit/fuzz/$name.dict" ] && dictionary=(-dict="devicekit/fuzz/$name.dict")
+  mkdir -p "$corpus" "$artifacts"
+  dict=()
+  [ -f "devicekit/fuzz/$name.dict" ] && dict=(-dict="devicekit/fuzz/$name.dict")
   echo "== $target: $seconds s"
-  # The first folder receives new inputs; the committed ones are only read.
-  if ! "$build/devicekit/fuzz/$target" "$corpus" "$kept/seeds" "$kept/regressions" "${dictionary[@]}" \
+  # The first folder receives new inputs; the committed ones are only read
+  # (a target has a regressions folder once it has found something).
+  kept=(devicekit/fuzz/corpus/$name/seeds)
+  [ -d "devicekit/fuzz/corpus/$name/regressions" ] && kept+=(devicekit/fuzz/corpus/$name/regressions)
+  if ! "$build/devicekit/fuzz/$target" "$corpus" "${kept[@]}" "${dict[@]}" \
       -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=65536 \
       -artifact_prefix="$artifacts/" -print_final_stats=1; then
     echo "$target found a failing input in $artifacts/" >&2

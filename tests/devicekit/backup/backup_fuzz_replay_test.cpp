@@ -1,0 +1,96 @@
+// Runs the fuzz targets of a backup's record decoders over their seeds and
+// over every input that once failed, without libFuzzer: the normal suite
+// (and its sanitizer stage) keeps them fixed. Their checks abort on a
+// violation.
+
+#include "backup/mb_file.h"
+#include "backup/note_text.h"
+#include "backup/typedstream_text.h"
+#include "backup_fuzz_checks.h"
+
+#include <gtest/gtest.h>
+
+#include <dirent.h>
+
+#include <cstdint>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<std::string> FilesIn(const std::string& folder)
+{
+    std::vector<std::string> files;
+    if (DIR* dir = opendir(folder.c_str())) {
+        while (const dirent* entry = readdir(dir)) {
+            if (entry->d_name[0] != '.')
+                files.push_back(folder + "/" + entry->d_name);
+        }
+        closedir(dir);
+    }
+    return files;
+}
+
+} // namespace
+
+TEST(BackupFuzzCorpus, EveryKeptInputRunsCleanly)
+{
+    const struct {
+        const char* corpus;
+        int (*check)(const std::uint8_t*, std::size_t);
+    } targets[] = {
+        {"typedstream_text", devicekit::fuzz::CheckTypedStreamText},
+        {"note_text", devicekit::fuzz::CheckNoteText},
+        {"mb_file", devicekit::fuzz::CheckMbFile},
+    };
+    for (const auto& target : targets) {
+        const std::string corpus = std::string(HANDOVER_SOURCE_DIR) + "/devicekit/fuzz/corpus/" + target.corpus;
+        EXPECT_FALSE(FilesIn(corpus + "/seeds").empty()) << target.corpus;
+        // A target's regressions folder exists once it has found something.
+        for (const char* kind : {"seeds", "regressions"}) {
+            for (const std::string& file : FilesIn(corpus + "/" + kind)) {
+                SCOPED_TRACE(file);
+                std::ifstream in(file, std::ios::binary);
+                const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+                EXPECT_EQ(target.check(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()), 0);
+            }
+        }
+    }
+}
+
+// The seeds were written by other encoders (Python's plistlib and gzip), so
+// they also check the decoders against writers other than the tests' own.
+TEST(BackupFuzzCorpus, SeedsDecode)
+{
+    const std::string corpus = std::string(HANDOVER_SOURCE_DIR) + "/devicekit/fuzz/corpus/";
+    const auto bytes = [&](const std::string& name) {
+        std::ifstream in(corpus + name, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    };
+    const auto data = [](const std::string& s) { return reinterpret_cast<const unsigned char*>(s.data()); };
+
+    const std::string message = bytes("typedstream_text/seeds/sixteen-bit.bin");
+    const std::optional<std::string> text = devicekit::TypedStreamText::Read(data(message), message.size());
+    ASSERT_TRUE(text.has_value());
+    EXPECT_EQ(text->size(), 20 * 13 + 4 + 1 + 3);
+
+    const std::string note = bytes("note_text/seeds/shopping.gz");
+    EXPECT_EQ(devicekit::NoteText::Read(data(note), note.size()),
+              std::optional<std::string>("Shopping\nmilk\neggs"));
+
+    for (const char* name : {"mb_file/seeds/encrypted.bplist", "mb_file/seeds/plain-key.bplist"}) {
+        SCOPED_TRACE(name);
+        const std::string record = bytes(name);
+        const std::optional<devicekit::MbFile> file = devicekit::MbFileReader::Read(data(record), record.size());
+        ASSERT_TRUE(file.has_value());
+        EXPECT_EQ(file->size, 1234567u);
+        EXPECT_EQ(file->mode, 0100644u);
+        EXPECT_EQ(file->lastModified, 1700000000);
+        EXPECT_EQ(file->birth, 1600000000);
+        EXPECT_EQ(file->protectionClass, 3u);
+        EXPECT_EQ(file->encryptionKey, std::string("\x03\x00\x00\x00", 4) + std::string(40, '\x5a'));
+    }
+}
