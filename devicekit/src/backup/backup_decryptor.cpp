@@ -159,8 +159,8 @@ bool BackupDecryptor::DecryptBuffer(const AesKey& key, const unsigned char* data
     return decrypted;
 }
 
-bool BackupDecryptor::DecryptFile(const AesKey& key, int input, int output, std::optional<std::uint64_t> expectedSize,
-                                  std::string* problem)
+bool BackupDecryptor::DecryptFile(const AesKey& key, int input, int output,
+                                  std::optional<std::uint64_t> expectedSize, std::string* problem)
 {
     BackupDecryptor decryptor(key, expectedSize, [output](const unsigned char* bytes, std::size_t count) {
         return WriteAll(output, bytes, count);

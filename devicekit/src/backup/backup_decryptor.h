@@ -63,7 +63,7 @@ private:
     std::optional<std::uint64_t> expectedSize_;
     Sink sink_;
     std::vector<unsigned char> plain_; // OpenSSL's output for one piece
-    unsigned char held_[16] = {}; // the last plaintext block so far
+    unsigned char held_[16] = {};      // the last plaintext block so far
     std::size_t heldBytes_ = 0;
     std::uint64_t plainBytes_ = 0; // plaintext decrypted, held block included
     std::uint64_t forwarded_ = 0;  // plaintext given to the sink

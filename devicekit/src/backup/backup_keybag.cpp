@@ -52,7 +52,8 @@ public:
     bool Read(BackupKeyBag* bag)
     {
         if (size_ > BackupKeyBag::kMaxBytes)
-            return Fail(problem_, "the keybag is larger than " + std::to_string(BackupKeyBag::kMaxBytes) + " bytes");
+            return Fail(problem_,
+                        "the keybag is larger than " + std::to_string(BackupKeyBag::kMaxBytes) + " bytes");
         std::size_t at = 0;
         while (at < size_) {
             if (size_ - at < 8)
@@ -85,8 +86,8 @@ private:
             if (!CloseClassKey())
                 return false;
             if (bag->classKeys.size() >= BackupKeyBag::kMaxClassKeys)
-                return Fail(problem_, "the keybag holds more than " +
-                                          std::to_string(BackupKeyBag::kMaxClassKeys) + " class keys");
+                return Fail(problem_, "the keybag holds more than " + std::to_string(BackupKeyBag::kMaxClassKeys) +
+                                          " class keys");
             bag->classKeys.emplace_back();
             bag->classKeys.back().uuid.assign(value, value + length);
             inClassKey_ = true;

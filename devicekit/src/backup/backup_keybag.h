@@ -22,11 +22,11 @@ namespace devicekit {
 
 // One class key: the protection class it opens and its wrapped key.
 struct BackupClassKey {
-    std::vector<unsigned char> uuid;        // UUID
-    std::uint32_t protectionClass = 0;      // CLAS
-    std::uint32_t wrap = 0;                 // WRAP: bit 1 device key, bit 2 password key
-    std::uint32_t keyType = 0;              // KTYP: 0 AES, 1 Curve25519
-    std::vector<unsigned char> wrappedKey;  // WPKY
+    std::vector<unsigned char> uuid;       // UUID
+    std::uint32_t protectionClass = 0;     // CLAS
+    std::uint32_t wrap = 0;                // WRAP: bit 1 device key, bit 2 password key
+    std::uint32_t keyType = 0;             // KTYP: 0 AES, 1 Curve25519
+    std::vector<unsigned char> wrappedKey; // WPKY
 };
 
 struct BackupKeyBag {
@@ -42,16 +42,16 @@ struct BackupKeyBag {
     static constexpr std::size_t kMaxWrappedKeyBytes = 256;
     static constexpr std::uint64_t kMaxIterations = 100000000;
 
-    std::uint32_t version = 0;               // VERS
-    std::uint32_t type = 0;                  // TYPE: 1 for a backup's bag
-    std::vector<unsigned char> uuid;         // UUID
-    std::uint32_t wrap = 0;                  // WRAP
-    std::vector<unsigned char> salt;         // SALT, for the PBKDF2-HMAC-SHA1 step
-    std::uint32_t iterations = 0;            // ITER
+    std::uint32_t version = 0;       // VERS
+    std::uint32_t type = 0;          // TYPE: 1 for a backup's bag
+    std::vector<unsigned char> uuid; // UUID
+    std::uint32_t wrap = 0;          // WRAP
+    std::vector<unsigned char> salt; // SALT, for the PBKDF2-HMAC-SHA1 step
+    std::uint32_t iterations = 0;    // ITER
     // The PBKDF2-HMAC-SHA256 step that newer systems run first; both present
     // or both absent.
-    std::vector<unsigned char> outerSalt;    // DPSL
-    std::uint32_t outerIterations = 0;       // DPIC, 0 when there is no such step
+    std::vector<unsigned char> outerSalt; // DPSL
+    std::uint32_t outerIterations = 0;    // DPIC, 0 when there is no such step
     std::vector<BackupClassKey> classKeys;
 
     bool HasOuterStep() const { return outerIterations != 0; }

@@ -69,11 +69,12 @@ bool BackupKeys::Unwrap(const AesKey& kek, const unsigned char* wrapped, std::si
     ScratchBytes plain;
     int length = 0;
     int tail = 0;
-    const bool unwrapped =
-        EVP_DecryptInit_ex(context.get(), EVP_aes_256_wrap(), nullptr, kek.Data(), nullptr) == 1 &&
-        EVP_DecryptUpdate(context.get(), plain.Data(), &length, wrapped, static_cast<int>(size)) == 1 &&
-        length == static_cast<int>(size - 8) &&
-        EVP_DecryptFinal_ex(context.get(), plain.Data() + length, &tail) == 1 && tail == 0;
+    const bool unwrapped = EVP_DecryptInit_ex(context.get(), EVP_aes_256_wrap(), nullptr, kek.Data(), nullptr) ==
+                               1 &&
+                           EVP_DecryptUpdate(context.get(), plain.Data(), &length, wrapped,
+                                             static_cast<int>(size)) == 1 &&
+                           length == static_cast<int>(size - 8) &&
+                           EVP_DecryptFinal_ex(context.get(), plain.Data() + length, &tail) == 1 && tail == 0;
     if (unwrapped)
         std::copy(plain.Data(), plain.Data() + size - 8, out);
     else
@@ -120,7 +121,8 @@ BackupKeys::UnlockResult BackupKeys::Unlock(const BackupKeyBag& bag, std::string
     return result;
 }
 
-bool BackupKeys::UnwrapFileKey(const unsigned char* data, std::size_t size, AesKey* key, std::string* problem) const
+bool BackupKeys::UnwrapFileKey(const unsigned char* data, std::size_t size, AesKey* key,
+                               std::string* problem) const
 {
     if (!data || size != 4 + kWrappedAesKeyBytes) {
         if (problem)

@@ -58,8 +58,8 @@ TEST(BackupDecryptor, EveryLengthComesBackWithOrWithoutItsSize)
         SCOPED_TRACE(length);
         const std::string plain = Bytes(length, static_cast<std::uint32_t>(length));
         const std::string encrypted = EncryptFile(kKey, plain);
-        for (const std::optional<std::uint64_t> size : {std::optional<std::uint64_t>(length),
-                                                        std::optional<std::uint64_t>()}) {
+        for (const std::optional<std::uint64_t> size :
+             {std::optional<std::uint64_t>(length), std::optional<std::uint64_t>()}) {
             std::string out = "stale";
             std::string problem;
             EXPECT_TRUE(

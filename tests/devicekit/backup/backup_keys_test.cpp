@@ -19,8 +19,8 @@ namespace {
 BackupKeyBag ParseBag(const std::string& bytes)
 {
     std::string problem;
-    std::optional<BackupKeyBag> bag =
-        BackupKeyBag::Parse(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), &problem);
+    std::optional<BackupKeyBag> bag = BackupKeyBag::Parse(reinterpret_cast<const unsigned char*>(bytes.data()),
+                                                          bytes.size(), &problem);
     if (!bag)
         ADD_FAILURE() << problem;
     return bag ? *bag : BackupKeyBag();
@@ -70,14 +70,16 @@ TEST(BackupKeys, UnwrapMatchesTheRfc3394VectorsAndRefusesDamage)
         SCOPED_TRACE(vector.wrapped);
         const std::string wrapped = Hex(vector.wrapped);
         std::string plain(wrapped.size() - 8, '\0');
-        ASSERT_TRUE(BackupKeys::Unwrap(kek, Data(wrapped), wrapped.size(), reinterpret_cast<unsigned char*>(&plain[0])));
+        ASSERT_TRUE(
+            BackupKeys::Unwrap(kek, Data(wrapped), wrapped.size(), reinterpret_cast<unsigned char*>(&plain[0])));
         EXPECT_EQ(plain, Hex(vector.plain));
 
         // Any changed bit fails the integrity check, and the output is wiped.
         std::string damaged = wrapped;
         damaged[damaged.size() / 2] ^= 0x10;
         std::fill(plain.begin(), plain.end(), 'x');
-        EXPECT_FALSE(BackupKeys::Unwrap(kek, Data(damaged), damaged.size(), reinterpret_cast<unsigned char*>(&plain[0])));
+        EXPECT_FALSE(
+            BackupKeys::Unwrap(kek, Data(damaged), damaged.size(), reinterpret_cast<unsigned char*>(&plain[0])));
         EXPECT_EQ(plain, std::string(plain.size(), '\0'));
     }
     // Sizes the wrap cannot have: too short, not whole 8-byte blocks, too long.
@@ -131,7 +133,8 @@ TEST(BackupKeys, TheManifestKeyOpensTheManifestDatabase)
     const std::string database = "SQLite format 3" + std::string(1, '\0') + Bytes(4096 - 16, 7);
     const std::string encrypted = EncryptFile(fileKey, database);
     std::string plain;
-    ASSERT_TRUE(BackupDecryptor::DecryptBuffer(key, Data(encrypted), encrypted.size(), std::nullopt, &plain, &problem))
+    ASSERT_TRUE(
+        BackupDecryptor::DecryptBuffer(key, Data(encrypted), encrypted.size(), std::nullopt, &plain, &problem))
         << problem;
     EXPECT_EQ(plain, database);
 }
@@ -179,7 +182,8 @@ TEST(BackupKeys, OnlyKeysWrappedByThePasswordAloneAreOpened)
     // with no password wrap, one damaged, one of another size.
     std::string damaged = Wrap(passwordKey, Bytes(32, 15));
     damaged[3] ^= 0x80;
-    const std::string bytes = recipe.Build() + KeyBagRecipe::ClassKeyItems(2, 3, Wrap(passwordKey, Bytes(32, 12))) +
+    const std::string bytes = recipe.Build() +
+                              KeyBagRecipe::ClassKeyItems(2, 3, Wrap(passwordKey, Bytes(32, 12))) +
                               KeyBagRecipe::ClassKeyItems(6, 0, Bytes(40, 16)) +
                               KeyBagRecipe::ClassKeyItems(5, 2, damaged) +
                               KeyBagRecipe::ClassKeyItems(7, 2, Wrap(passwordKey, Bytes(16, 17)));

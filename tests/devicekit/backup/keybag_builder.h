@@ -28,8 +28,8 @@ inline std::string Bytes(std::size_t count, std::uint32_t seed)
 
 inline std::string BigEndian32(std::uint32_t value)
 {
-    return std::string{static_cast<char>(value >> 24), static_cast<char>(value >> 16), static_cast<char>(value >> 8),
-                       static_cast<char>(value)};
+    return std::string{static_cast<char>(value >> 24), static_cast<char>(value >> 16),
+                       static_cast<char>(value >> 8), static_cast<char>(value)};
 }
 
 inline std::string LittleEndian32(std::uint32_t value)
