@@ -3,7 +3,7 @@
 #include "backup/mb_file.h"
 #include "backup/note_text.h"
 #include "backup/typedstream_text.h"
-#include "backup/utf8_prefix.h"
+#include "utf8_text.h"
 
 #include <cstdlib>
 #include <optional>
@@ -24,7 +24,7 @@ void CheckText(const std::optional<std::string>& text, std::size_t bound)
     if (!text)
         return;
     Check(text->size() <= bound);
-    Check(Utf8Prefix::Length(text->data(), text->size()) == text->size());
+    Check(Utf8Text::ValidPrefixLength(text->data(), text->size()) == text->size());
 }
 
 } // namespace

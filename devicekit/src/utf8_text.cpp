@@ -4,16 +4,22 @@ namespace devicekit {
 
 bool Utf8Text::IsValid(const std::string& text)
 {
-    const size_t size = text.size();
-    for (size_t i = 0; i < size;) {
-        const unsigned char lead = static_cast<unsigned char>(text[i]);
+    return ValidPrefixLength(text.data(), text.size()) == text.size();
+}
+
+std::size_t Utf8Text::ValidPrefixLength(const char* text, std::size_t size)
+{
+    const unsigned char* bytes = reinterpret_cast<const unsigned char*>(text);
+    std::size_t i = 0;
+    while (i < size) {
+        const unsigned char lead = bytes[i];
         if (lead == 0)
-            return false;
+            return i;
         if (lead < 0x80) {
             ++i;
             continue;
         }
-        size_t length = 0;
+        std::size_t length = 0;
         unsigned char low = 0x80, high = 0xbf; // allowed range of the second byte
         if (lead >= 0xc2 && lead <= 0xdf) {
             length = 2;
@@ -30,21 +36,19 @@ bool Utf8Text::IsValid(const std::string& text)
             else if (lead == 0xf4)
                 high = 0x8f; // beyond U+10FFFF
         } else {
-            return false;
+            return i;
         }
         if (size - i < length)
-            return false;
-        const unsigned char second = static_cast<unsigned char>(text[i + 1]);
-        if (second < low || second > high)
-            return false;
-        for (size_t k = 2; k < length; ++k) {
-            const unsigned char next = static_cast<unsigned char>(text[i + k]);
-            if (next < 0x80 || next > 0xbf)
-                return false;
+            return i;
+        if (bytes[i + 1] < low || bytes[i + 1] > high)
+            return i;
+        for (std::size_t k = 2; k < length; ++k) {
+            if (bytes[i + k] < 0x80 || bytes[i + k] > 0xbf)
+                return i;
         }
         i += length;
     }
-    return true;
+    return size;
 }
 
 } // namespace devicekit

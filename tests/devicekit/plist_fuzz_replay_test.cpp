@@ -4,43 +4,22 @@
 
 #include <gtest/gtest.h>
 
-#include <dirent.h>
+#include "fuzz_corpus.h"
 
 #include <cstdint>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
 
-namespace {
-
-std::vector<std::string> FilesIn(const std::string& folder)
-{
-    std::vector<std::string> files;
-    if (DIR* dir = opendir(folder.c_str())) {
-        while (const dirent* entry = readdir(dir)) {
-            if (entry->d_name[0] != '.')
-                files.push_back(folder + "/" + entry->d_name);
-        }
-        closedir(dir);
-    }
-    return files;
-}
-
-} // namespace
-
 TEST(PlistFuzzCorpus, EveryKeptInputRunsCleanly)
 {
-    const std::string corpus = std::string(HANDOVER_SOURCE_DIR) + "/devicekit/fuzz/corpus/plist";
     for (const char* kind : {"seeds", "regressions"}) {
-        const std::vector<std::string> files = FilesIn(corpus + "/" + kind);
+        const std::vector<std::string> files = KeptFuzzInputs("plist", kind);
         EXPECT_FALSE(files.empty()) << kind;
         for (const std::string& file : files) {
             SCOPED_TRACE(file);
-            std::ifstream in(file, std::ios::binary);
-            const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            const std::string bytes = ReadFuzzInput(file);
             EXPECT_EQ(LLVMFuzzerTestOneInput(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()),
                       0);
         }

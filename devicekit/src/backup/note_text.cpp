@@ -1,7 +1,7 @@
 #include "backup/note_text.h"
 
 #include "backup/protobuf_wire_reader.h"
-#include "backup/utf8_prefix.h"
+#include "utf8_text.h"
 
 #include <zlib.h>
 
@@ -109,7 +109,7 @@ std::optional<std::string> NoteText::FromProtobuf(const unsigned char* data, std
         messageSize = foundSize;
     }
     const char* text = reinterpret_cast<const char*>(message);
-    return std::string(text, Utf8Prefix::Length(text, messageSize));
+    return std::string(text, Utf8Text::ValidPrefixLength(text, messageSize));
 }
 
 } // namespace devicekit

@@ -1,6 +1,6 @@
 #include "backup/typedstream_text.h"
 
-#include "backup/utf8_prefix.h"
+#include "utf8_text.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -90,7 +90,7 @@ std::optional<std::string> TypedStreamText::Read(const unsigned char* data, std:
         return std::nullopt;
 
     const char* text = reinterpret_cast<const char*>(at);
-    return std::string(text, Utf8Prefix::Length(text, static_cast<std::size_t>(length)));
+    return std::string(text, Utf8Text::ValidPrefixLength(text, static_cast<std::size_t>(length)));
 }
 
 } // namespace devicekit

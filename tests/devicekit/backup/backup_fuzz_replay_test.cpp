@@ -7,34 +7,14 @@
 #include "backup/note_text.h"
 #include "backup/typedstream_text.h"
 #include "backup_fuzz_checks.h"
+#include "../fuzz_corpus.h"
 
 #include <gtest/gtest.h>
 
-#include <dirent.h>
-
 #include <cstdint>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
-
-namespace {
-
-std::vector<std::string> FilesIn(const std::string& folder)
-{
-    std::vector<std::string> files;
-    if (DIR* dir = opendir(folder.c_str())) {
-        while (const dirent* entry = readdir(dir)) {
-            if (entry->d_name[0] != '.')
-                files.push_back(folder + "/" + entry->d_name);
-        }
-        closedir(dir);
-    }
-    return files;
-}
-
-} // namespace
 
 TEST(BackupFuzzCorpus, EveryKeptInputRunsCleanly)
 {
@@ -47,14 +27,12 @@ TEST(BackupFuzzCorpus, EveryKeptInputRunsCleanly)
         {"mb_file", devicekit::fuzz::CheckMbFile},
     };
     for (const auto& target : targets) {
-        const std::string corpus = std::string(HANDOVER_SOURCE_DIR) + "/devicekit/fuzz/corpus/" + target.corpus;
-        EXPECT_FALSE(FilesIn(corpus + "/seeds").empty()) << target.corpus;
+        EXPECT_FALSE(KeptFuzzInputs(target.corpus, "seeds").empty()) << target.corpus;
         // A target's regressions folder exists once it has found something.
         for (const char* kind : {"seeds", "regressions"}) {
-            for (const std::string& file : FilesIn(corpus + "/" + kind)) {
+            for (const std::string& file : KeptFuzzInputs(target.corpus, kind)) {
                 SCOPED_TRACE(file);
-                std::ifstream in(file, std::ios::binary);
-                const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+                const std::string bytes = ReadFuzzInput(file);
                 EXPECT_EQ(target.check(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()), 0);
             }
         }
@@ -65,10 +43,8 @@ TEST(BackupFuzzCorpus, EveryKeptInputRunsCleanly)
 // they also check the decoders against writers other than the tests' own.
 TEST(BackupFuzzCorpus, SeedsDecode)
 {
-    const std::string corpus = std::string(HANDOVER_SOURCE_DIR) + "/devicekit/fuzz/corpus/";
-    const auto bytes = [&](const std::string& name) {
-        std::ifstream in(corpus + name, std::ios::binary);
-        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const auto bytes = [](const std::string& name) {
+        return ReadFuzzInput(std::string(HANDOVER_SOURCE_DIR) + "/devicekit/fuzz/corpus/" + name);
     };
     const auto data = [](const std::string& s) { return reinterpret_cast<const unsigned char*>(s.data()); };
 
