@@ -3,11 +3,11 @@
 // (and its sanitizer stage) keeps them fixed. Their checks abort on a
 // violation.
 
+#include "../fuzz_corpus.h"
 #include "backup/mb_file.h"
 #include "backup/note_text.h"
 #include "backup/typedstream_text.h"
 #include "backup_fuzz_checks.h"
-#include "../fuzz_corpus.h"
 
 #include <gtest/gtest.h>
 
