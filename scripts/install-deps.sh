@@ -8,7 +8,7 @@ $SUDO apt-get update
 $SUDO apt-get install -y --no-install-recommends \
   build-essential cmake pkg-config \
   libwxgtk3.2-dev libgtk-3-dev libplist-dev libexpat1-dev libcurl4-openssl-dev \
-  libzip-dev zlib1g-dev libjpeg-dev libssl-dev \
+  libzip-dev zlib1g-dev libjpeg-dev libssl-dev libsqlite3-dev sqlite3 \
   gettext libgtest-dev wx3.2-i18n \
   librsvg2-bin desktop-file-utils \
   xvfb xauth x11-utils imagemagick xdg-utils \

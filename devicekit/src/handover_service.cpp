@@ -58,6 +58,13 @@ HandoverBookmark* GetBookmarks(void*, const char* deviceId, int* count)
     });
 }
 
+HandoverCall* GetCalls(void*, const char*, int* count, HandoverContact*)
+{
+    if (count)
+        *count = 0;
+    return nullptr;
+}
+
 void FreeContacts(HandoverContact* head)
 {
     RecordStore::Release(head);
@@ -74,6 +81,10 @@ void FreeBookmarks(HandoverBookmark* root)
 {
     RecordStore::Release(root);
 }
+void FreeCalls(HandoverCall* head)
+{
+    RecordStore::Release(head);
+}
 
 } // namespace
 
@@ -82,8 +93,8 @@ void FreeBookmarks(HandoverBookmark* root)
 extern "C" HandoverService* CreateHandoverService(void)
 {
     using namespace devicekit;
-    return new HandoverService{GetContacts,  GetMessages,  GetNotes,  GetBookmarks,
-                               FreeContacts, FreeMessages, FreeNotes, FreeBookmarks};
+    return new HandoverService{GetContacts,  GetMessages, GetNotes,      GetBookmarks, FreeContacts,
+                               FreeMessages, FreeNotes,   FreeBookmarks, GetCalls,     FreeCalls};
 }
 
 extern "C" void FreeHandoverService(HandoverService* service)

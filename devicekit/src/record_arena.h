@@ -31,6 +31,12 @@ public:
     HandoverMessage* NewMessage() { return &messages_.emplace_back(); }
     HandoverNote* NewNote() { return &notes_.emplace_back(); }
     HandoverBookmark* NewBookmark() { return &bookmarks_.emplace_back(); }
+    HandoverCall* NewCall() { return &calls_.emplace_back(); }
+    // A stable copy of bytes that are not text (a contact's picture).
+    const unsigned char* KeepBytes(const std::string& bytes)
+    {
+        return reinterpret_cast<const unsigned char*>(Keep(bytes.data(), bytes.size()));
+    }
 
 private:
     static constexpr std::size_t kBlockBytes = 64 * 1024;
@@ -44,6 +50,7 @@ private:
     std::deque<HandoverMessage> messages_;
     std::deque<HandoverNote> notes_;
     std::deque<HandoverBookmark> bookmarks_;
+    std::deque<HandoverCall> calls_;
 };
 
 } // namespace devicekit

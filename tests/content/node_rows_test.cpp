@@ -25,11 +25,11 @@ TEST(NodeRows, EachContentGivesTheRowsOfItsCategory)
     PlistPtr songs(ItemList({Song("One", 1000, 10, "", "", ""), Song("Two", 1000, 20, "", "", "")}));
     PlistPtr memos(ItemList({Dict({{"name", "Memo"}, {"path", "/memo.m4a"}})}));
     PlistPtr shelves(Array({Dict({{"catalog", "Shelf"}, {"item", Array({Dict({{"title", "Book"}})})}})}));
-    HandoverContact zed{"Zed", nullptr, nullptr};
-    HandoverContact amy{"Amy", nullptr, nullptr};
+    HandoverContact zed{"Zed", nullptr, nullptr, nullptr, 0};
+    HandoverContact amy{"Amy", nullptr, nullptr, nullptr, 0};
     const std::vector<HandoverContact*> contacts{&amy, &zed};
-    HandoverConversation conversation{"+1 555", "Olivia", nullptr, nullptr};
-    HandoverNote note{"Shopping", "Milk", "text/plain", nullptr};
+    HandoverConversation conversation{"+1 555", "Olivia", nullptr, nullptr, nullptr};
+    HandoverNote note{"Shopping", "Milk", "text/plain", nullptr, nullptr, nullptr, nullptr, 0};
 
     const struct {
         Category kind;

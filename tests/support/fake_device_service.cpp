@@ -161,10 +161,18 @@ void FreeNotes(HandoverNote*)
 void FreeBookmarks(HandoverBookmark*)
 {
 }
+HandoverCall* GetCalls(void*, const char*, int* count, HandoverContact*)
+{
+    *count = 0;
+    return nullptr;
+}
+void FreeCalls(HandoverCall*)
+{
+}
 
 PodDeviceService deviceService{&ListDevices, &OpenDevice, &CloseDevice};
-HandoverService contentService{&GetContacts,  &GetMessages,  &GetNotes,  &GetBookmarks,
-                               &FreeContacts, &FreeMessages, &FreeNotes, &FreeBookmarks};
+HandoverService contentService{&GetContacts,  &GetMessages, &GetNotes,      &GetBookmarks, &FreeContacts,
+                               &FreeMessages, &FreeNotes,   &FreeBookmarks, &GetCalls,     &FreeCalls};
 
 } // namespace
 

@@ -24,7 +24,12 @@ extern "C" {
 #endif
 
 /* Initialize results. Any other value means the device could not be used. */
-enum { POD_INIT_READY = 0, POD_INIT_NO_DEVICE = 3, POD_INIT_LOCKED = 4 };
+enum {
+    POD_INIT_READY = 0,
+    POD_INIT_NO_DEVICE = 3,
+    POD_INIT_LOCKED = 4,
+    POD_INIT_PASSWORD_NEEDED = 5 /* an encrypted backup not yet unlocked this session (UnlockBackup) */
+};
 
 /* Copy results. */
 enum {
@@ -47,7 +52,10 @@ struct PodDevice {
     /* Prepares the device with a working folder; POD_INIT_* result. */
     int (*Initialize)(PodDevice* device, const char* workingFolder);
     /* dict: "DeviceName", "Type", "Version", "SerialNumber" (strings);
-     * "Catacity", "Audio", "Video", "Photos", "Others", "Available" (uint bytes). */
+     * "Catacity", "Audio", "Video", "Photos", "Others", "Available" (uint bytes).
+     * A backup has no storage figures; instead: "BackupDate" (string,
+     * "YYYY-MM-DD HH:MM" in UTC), "BackupComplete", "BackupEncrypted" (bool),
+     * "BackupSize" (uint bytes on disk). */
     plist_t (*GetDeviceInfo)(PodDevice* device);
     /* Copies one file; the target appears only when the copy is complete, so a
      * failed or abandoned copy leaves nothing. Progress is reported after every
@@ -84,7 +92,9 @@ struct PodDevice {
 typedef struct PodDeviceService {
     /* array of dicts {"type": string, "value": string (device id)}; caller frees.
      * Folder devices come from the HANDOVER_DEVICES variable, read on every call;
-     * a device id is always a safe single path component. */
+     * a device id is always a safe single path component. A folder there that
+     * holds a Manifest.db is a backup (type "backup"); backups are also found in
+     * the standard places and in the folders given to SetBackupFolders. */
     plist_t (*ListDevices)(void);
     /* Never null for an id that the last ListDevices returned (while its folder
      * stays listed); null for an unknown one. */
@@ -95,31 +105,65 @@ typedef struct PodDeviceService {
 PodDeviceService* CreatePodDeviceService(void);
 void FreePodDeviceService(PodDeviceService* service);
 
-/* Content-service records. Texts may be null (shown as empty). */
+/* Backups: where to look beyond HANDOVER_DEVICES and the standard places.
+ * folders is a list separated by ':'; each is a backup (it holds Manifest.db)
+ * or a folder of backups (one per subfolder). Replaces the earlier list;
+ * null or "" clears it. */
+void SetBackupFolders(const char* folders);
+
+/* Unlock results. */
+enum { POD_UNLOCK_OK = 0, POD_UNLOCK_WRONG_PASSWORD = 1, POD_UNLOCK_FAILED = -1 };
+
+/* Opens the encrypted backup with this id for the rest of the session: the
+ * key derived from the password is kept in memory only, and the next
+ * OpenDevice/Initialize of the backup answers POD_INIT_READY. Takes seconds
+ * (the derivation is slow by design): call it off the window's thread.
+ * A backup that is not encrypted answers POD_UNLOCK_OK. */
+int UnlockBackup(const char* deviceId, const char* password);
+
+/* Content-service records. Texts may be null (shown as empty). Fields after
+ * `next` are zero/null where a source has nothing to say. */
+
+/* What a property is (backups know it; folder devices leave it 0). */
+enum {
+    HANDOVER_PROPERTY_OTHER = 0,
+    HANDOVER_PROPERTY_PHONE = 1,
+    HANDOVER_PROPERTY_EMAIL = 2,
+    HANDOVER_PROPERTY_ADDRESS = 3,
+    HANDOVER_PROPERTY_URL = 4
+};
+
 typedef struct HandoverProperty {
-    const char* label; /* shown as the property's type */
-    const char* value;
+    const char* label; /* shown as the property's type, a word ("Mobile", "home") */
+    const char* value; /* an address as its lines joined with ", " */
     struct HandoverProperty* next;
+    int kind; /* HANDOVER_PROPERTY_* */
 } HandoverProperty;
 
 typedef struct HandoverContact {
     const char* name;
     HandoverProperty* properties;
     struct HandoverContact* next;
+    const unsigned char* picture; /* the contact's picture (JPEG or PNG bytes) or null */
+    int pictureSize;
 } HandoverContact;
 
 typedef struct HandoverMessage {
     const char* text;
-    const char* dateTime;
-    int sent; /* nonzero sent, zero received */
+    const char* dateTime; /* "YYYY-MM-DD HH:MM:SS", local time */
+    int sent;             /* nonzero sent, zero received */
     struct HandoverMessage* next;
+    const char* sender;      /* who sent a received message (name or handle); null when sent */
+    const char* attachments; /* one line per attachment: "name (type)"; null without */
+    const char* reactions;   /* one line per reaction to it: "Loved by Alice"; null without */
 } HandoverMessage;
 
 typedef struct HandoverConversation {
-    const char* phoneNumber;
+    const char* phoneNumber; /* the handle (number or address); a group's chat identifier */
     const char* name;
     HandoverMessage* messages;
     struct HandoverConversation* next;
+    const char* members; /* a group chat's members, joined with ", "; null for a chat of two */
 } HandoverConversation;
 
 typedef struct HandoverNote {
@@ -127,7 +171,22 @@ typedef struct HandoverNote {
     const char* content;
     const char* contentType;
     struct HandoverNote* next;
+    const char* folder;   /* null when unknown */
+    const char* created;  /* "YYYY-MM-DD HH:MM:SS", local time; null when unknown */
+    const char* modified; /* likewise */
+    int locked;           /* nonzero: password-protected; content is null */
 } HandoverNote;
+
+typedef struct HandoverCall {
+    const char* address;  /* the number or address */
+    const char* name;     /* the contact's name, when one has the number */
+    const char* dateTime; /* "YYYY-MM-DD HH:MM:SS", local time */
+    int duration;         /* seconds */
+    int outgoing;         /* nonzero: the user called */
+    int answered;         /* nonzero: the call was taken */
+    const char* kind;     /* "Phone", "FaceTime Video", "FaceTime Audio" */
+    struct HandoverCall* next;
+} HandoverCall;
 
 typedef struct HandoverBookmark {
     struct HandoverBookmark* parent;
@@ -151,6 +210,11 @@ typedef struct HandoverService {
     void (*FreeMessages)(HandoverConversation* head);
     void (*FreeNotes)(HandoverNote* head);
     void (*FreeBookmarks)(HandoverBookmark* root);
+
+    /* Call history (backups only; null and 0 elsewhere), newest first. A call
+     * whose number a contact has takes that contact's name. */
+    HandoverCall* (*GetCalls)(void* reserved, const char* deviceId, int* count, HandoverContact* contacts);
+    void (*FreeCalls)(HandoverCall* head);
 } HandoverService;
 
 HandoverService* CreateHandoverService(void);

@@ -24,21 +24,22 @@ const std::string kTestData = HANDOVER_EXPORT_TEST_DATA;
 
 // Records as the content service hands them out.
 struct Records {
-    HandoverProperty phone{"Phone", "+1 555 0100", nullptr};
-    HandoverProperty email{"Email", "tom&jerry@example.com", nullptr};
-    HandoverContact tom{"Tom & \"Jerry\"", &phone, nullptr};
-    HandoverContact nameless{nullptr, nullptr, nullptr};
-    HandoverProperty address{"Address", "1 <Main> St", nullptr};
-    HandoverContact ann{"Ann", &address, nullptr};
+    HandoverProperty phone{"Phone", "+1 555 0100", nullptr, 0};
+    HandoverProperty email{"Email", "tom&jerry@example.com", nullptr, 0};
+    HandoverContact tom{"Tom & \"Jerry\"", &phone, nullptr, nullptr, 0};
+    HandoverContact nameless{nullptr, nullptr, nullptr, nullptr, 0};
+    HandoverProperty address{"Address", "1 <Main> St", nullptr, 0};
+    HandoverContact ann{"Ann", &address, nullptr, nullptr, 0};
 
-    HandoverMessage script{"<script>alert(\"x\")</script>", "2024-03-12 10:15:00", 0, nullptr};
-    HandoverConversation olivia{"+1 555 0199", "Olivia O'Brien", &script, nullptr};
-    HandoverMessage empty{nullptr, "2024-03-13 08:00:00", 0, nullptr};
-    HandoverMessage sent{"Fish & chips?", "2024-03-13 07:59:00", 1, &empty};
-    HandoverConversation unknown{"+44 20 7946 0000", nullptr, &sent, nullptr};
+    HandoverMessage script{
+        "<script>alert(\"x\")</script>", "2024-03-12 10:15:00", 0, nullptr, nullptr, nullptr, nullptr};
+    HandoverConversation olivia{"+1 555 0199", "Olivia O'Brien", &script, nullptr, nullptr};
+    HandoverMessage empty{nullptr, "2024-03-13 08:00:00", 0, nullptr, nullptr, nullptr, nullptr};
+    HandoverMessage sent{"Fish & chips?", "2024-03-13 07:59:00", 1, &empty, nullptr, nullptr, nullptr};
+    HandoverConversation unknown{"+44 20 7946 0000", nullptr, &sent, nullptr, nullptr};
 
-    HandoverNote plain{"Shopping", "Milk\nBread", "text/plain", nullptr};
-    HandoverNote html{"Bold", "<b>bold</b> & more", "text/html", nullptr};
+    HandoverNote plain{"Shopping", "Milk\nBread", "text/plain", nullptr, nullptr, nullptr, nullptr, 0};
+    HandoverNote html{"Bold", "<b>bold</b> & more", "text/html", nullptr, nullptr, nullptr, nullptr, 0};
 
     HandoverBookmark root{nullptr, nullptr, "Bookmarks", nullptr, nullptr};
     HandoverBookmark news{&root, nullptr, "News", nullptr, nullptr};

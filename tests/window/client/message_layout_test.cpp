@@ -34,7 +34,7 @@ class Conversation {
 public:
     Conversation& Add(const char* text, int sent, const char* dateTime = "2024-03-10 08:00:00")
     {
-        messages_.push_back({text, dateTime, sent, nullptr});
+        messages_.push_back({text, dateTime, sent, nullptr, nullptr, nullptr, nullptr});
         return *this;
     }
     const HandoverConversation* Get()
@@ -47,7 +47,7 @@ public:
 
 private:
     std::vector<HandoverMessage> messages_;
-    HandoverConversation conversation_{"+1 415 555 0102", "Alice", nullptr, nullptr};
+    HandoverConversation conversation_{"+1 415 555 0102", "Alice", nullptr, nullptr, nullptr};
 };
 
 ConversationLayout LayOut(const HandoverConversation* conversation)
