@@ -1,5 +1,6 @@
 #include "record_reader.h"
 
+#include "contact_names.h"
 #include "folder_device.h"
 #include "plist_file.h"
 
@@ -28,33 +29,6 @@ private:
     Record** tail_;
     int count_ = 0;
 };
-
-std::string PhoneDigits(const char* phone)
-{
-    std::string digits;
-    for (const char* c = phone; c && *c; ++c) {
-        if (*c >= '0' && *c <= '9')
-            digits += *c;
-    }
-    return digits;
-}
-
-// Contact names by the digits of each of their property values; the first
-// contact with a number wins.
-std::unordered_map<std::string, const char*> NamesByNumber(const HandoverContact* contacts)
-{
-    std::unordered_map<std::string, const char*> names;
-    for (const HandoverContact* contact = contacts; contact; contact = contact->next) {
-        if (!contact->name)
-            continue;
-        for (const HandoverProperty* property = contact->properties; property; property = property->next) {
-            const std::string digits = PhoneDigits(property->value);
-            if (!digits.empty())
-                names.emplace(digits, contact->name);
-        }
-    }
-    return names;
-}
 
 void SetCount(int* count, int value)
 {
@@ -111,7 +85,7 @@ HandoverContact* RecordReader::ContactsFrom(plist_t file, RecordArena* arena, in
 HandoverConversation* RecordReader::MessagesFrom(plist_t file, RecordArena* arena, int* count,
                                                  const HandoverContact* contactList)
 {
-    const auto namesByNumber = NamesByNumber(contactList);
+    const ContactNames names(contactList);
     HandoverConversation* head = nullptr;
     ListBuilder<HandoverConversation> conversations(&head);
     PlistFile::ForEachDict(file, [&](plist_t source) {
@@ -120,9 +94,8 @@ HandoverConversation* RecordReader::MessagesFrom(plist_t file, RecordArena* aren
         conversation->name = arena->Text(source, "name");
         if (!conversation->name) {
             // A copy: the contact list may be released before this one.
-            const auto found = namesByNumber.find(PhoneDigits(conversation->phoneNumber));
-            if (found != namesByNumber.end())
-                conversation->name = arena->Keep(found->second);
+            if (const char* name = names.Find(conversation->phoneNumber))
+                conversation->name = arena->Keep(name);
         }
         ListBuilder<HandoverMessage> messages(&conversation->messages);
         PlistFile::ForEachDict(PlistFile::GetTyped(source, "messages", PLIST_ARRAY), [&](plist_t item) {

@@ -76,8 +76,8 @@ SqliteDatabase::~SqliteDatabase()
 std::unique_ptr<SqliteDatabase> SqliteDatabase::Open(const std::string& path, std::string* problem)
 {
     sqlite3* db = nullptr;
-    const int result =
-        sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_NOFOLLOW, nullptr);
+    const int result = sqlite3_open_v2(path.c_str(), &db,
+                                       SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_NOFOLLOW, nullptr);
     if (result != SQLITE_OK) {
         if (problem)
             *problem = db ? sqlite3_errmsg(db) : sqlite3_errstr(result);
@@ -135,7 +135,8 @@ bool SqliteDatabase::HasColumn(const std::string& table, const std::string& colu
     return Columns(table).count(column) != 0;
 }
 
-std::unique_ptr<SqliteDatabase::Statement> SqliteDatabase::Prepare(const std::string& sql, std::string* problem) const
+std::unique_ptr<SqliteDatabase::Statement> SqliteDatabase::Prepare(const std::string& sql,
+                                                                   std::string* problem) const
 {
     progressCalls_ = 0;
     sqlite3_stmt* statement = nullptr;

@@ -4,8 +4,7 @@
 #include "devicekit/devicekit.h"
 
 extern "C" void SetBackupFolders(const char* /*folders*/)
-{
-}
+{}
 
 extern "C" int UnlockBackup(const char* /*deviceId*/, const char* /*password*/)
 {
