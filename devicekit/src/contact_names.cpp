@@ -52,10 +52,9 @@ ContactNames::ContactNames(const HandoverContact* contacts)
                 continue;
             byDigits_.emplace(digits, contact->name);
             if (digits.size() >= kFewestDigits)
-                byLastDigits_.emplace(digits.substr(digits.size() > kSignificantDigits
-                                                        ? digits.size() - kSignificantDigits
-                                                        : 0),
-                                      contact->name);
+                byLastDigits_.emplace(
+                    digits.substr(digits.size() > kSignificantDigits ? digits.size() - kSignificantDigits : 0),
+                    contact->name);
         }
     }
 }

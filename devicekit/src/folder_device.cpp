@@ -4,6 +4,7 @@
 #include "library_log.h"
 #include "list_shapes.h"
 #include "local_copier.h"
+#include "record_reader.h"
 
 namespace devicekit {
 
@@ -83,7 +84,7 @@ std::string FolderDevice::RecordPath(const std::string& folder, const char* name
     return folder + "/records/" + name + ".plist";
 }
 
-int FolderDevice::Initialize(const char* workingFolder) const
+int FolderDevice::Initialize(const char* workingFolder)
 {
     if (!workingFolder)
         return kInitializeFailed;
@@ -145,6 +146,26 @@ bool FolderDevice::IsFolder(const char* devicePath) const
 {
     FileDescriptor folder(files_.Open(devicePath, ConfinedOpen::Want::Folder));
     return folder.IsOpen();
+}
+
+HandoverContact* FolderDevice::Contacts(RecordArena* arena, int* count) const
+{
+    return RecordReader(folder_).Contacts(arena, count);
+}
+
+HandoverConversation* FolderDevice::Messages(RecordArena* arena, int* count, const HandoverContact* contacts) const
+{
+    return RecordReader(folder_).Messages(arena, count, contacts);
+}
+
+HandoverNote* FolderDevice::Notes(RecordArena* arena, int* count) const
+{
+    return RecordReader(folder_).Notes(arena, count);
+}
+
+HandoverBookmark* FolderDevice::Bookmarks(RecordArena* arena, int* count) const
+{
+    return RecordReader(folder_).Bookmarks(arena, count);
 }
 
 } // namespace devicekit

@@ -11,6 +11,7 @@
 // links (see ConfinedOpen).
 
 #include "device_path_resolver.h"
+#include "device_source.h"
 #include "devicekit/devicekit.h"
 #include "list_budget.h"
 #include "list_shapes.h"
@@ -20,25 +21,13 @@
 
 namespace devicekit {
 
-class FolderDevice {
+class FolderDevice : public DeviceSource {
 public:
     static constexpr const char* kInfoFile = "device.plist";
     static constexpr const char* kConnectionTypeKey = "ConnectionType";
     static constexpr const char* kInitializeResultKey = "InitializeResult";
 
-    enum class List {
-        Music,
-        Playlists,
-        Movies,
-        Podcasts,
-        TvShows,
-        Audiobooks,
-        VoiceMemos,
-        Ringtones,
-        Photos,
-        Books,
-        CameraRoll
-    };
+    using List = DeviceList;
 
     // folder: the canonical device folder (the user may have named it through
     // a link; what lies inside it is never followed out).
@@ -48,16 +37,24 @@ public:
     static constexpr int kInitializeFailed = -1;
 
     // The result the folder declares under "InitializeResult" (0 without one).
-    int Initialize(const char* workingFolder) const;
+    int Initialize(const char* workingFolder) override;
     // A copy of the device information read at opening.
-    PlistPtr GetDeviceInfo() const;
+    PlistPtr GetDeviceInfo() const override;
     // The list in its exact shape; null when its file is missing or unusable,
     // or when the list would go over the device's list budget (reported
     // through LibraryLog).
-    PlistPtr GetList(List list) const;
-    int CopyFileToLocal(const char* devicePath, const char* localPath, PodProgressCallback progress) const;
-    int CopyFolderToLocal(const char* devicePath, const char* localFolder, PodProgressCallback progress) const;
-    bool IsFolder(const char* devicePath) const;
+    PlistPtr GetList(List list) const override;
+    int CopyFileToLocal(const char* devicePath, const char* localPath,
+                        PodProgressCallback progress) const override;
+    int CopyFolderToLocal(const char* devicePath, const char* localFolder,
+                          PodProgressCallback progress) const override;
+    bool IsFolder(const char* devicePath) const override;
+
+    // The records/ files (see RecordReader).
+    HandoverContact* Contacts(RecordArena* arena, int* count) const override;
+    HandoverConversation* Messages(RecordArena* arena, int* count, const HandoverContact* contacts) const override;
+    HandoverNote* Notes(RecordArena* arena, int* count) const override;
+    HandoverBookmark* Bookmarks(RecordArena* arena, int* count) const override;
 
     // Path of a file of the list or record folders, e.g. RecordPath("contacts").
     static std::string ListPath(const std::string& folder, List list);

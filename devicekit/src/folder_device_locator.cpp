@@ -15,23 +15,28 @@ namespace devicekit {
 
 std::string FolderDeviceLocator::IdOf(const std::string& canonicalFolder)
 {
+    return IdOf("folder-", canonicalFolder);
+}
+
+std::string FolderDeviceLocator::IdOf(const char* prefix, const std::string& canonicalFolder)
+{
     // FNV-1a, 64 bits: stable across runs and builds, unlike std::hash.
     std::uint64_t hash = 14695981039346656037ull;
     for (unsigned char c : canonicalFolder) {
         hash ^= c;
         hash *= 1099511628211ull;
     }
-    char id[32];
-    std::snprintf(id, sizeof id, "folder-%016" PRIx64, hash);
-    return id;
+    char digits[32];
+    std::snprintf(digits, sizeof digits, "%016" PRIx64, hash);
+    return prefix + std::string(digits);
 }
 
-std::vector<FolderDeviceEntry> FolderDeviceLocator::Folders()
+std::vector<std::string> FolderDeviceLocator::VariableFolders()
 {
-    std::vector<FolderDeviceEntry> entries;
+    std::vector<std::string> canonical;
     const char* variable = std::getenv(kVariable);
     if (!variable)
-        return entries;
+        return canonical;
     const std::string folders(variable);
     size_t start = 0;
     while (start <= folders.size()) {
@@ -46,14 +51,31 @@ std::vector<FolderDeviceEntry> FolderDeviceLocator::Folders()
         struct stat info {};
         if (!real || stat(real.get(), &info) != 0 || !S_ISDIR(info.st_mode))
             continue;
-        FolderDeviceEntry entry;
-        entry.folder = real.get();
-        entry.id = IdOf(entry.folder);
         bool seen = false;
-        for (const FolderDeviceEntry& other : entries)
-            seen = seen || other.id == entry.id;
+        for (const std::string& other : canonical)
+            seen = seen || other == real.get();
         if (!seen)
-            entries.push_back(entry);
+            canonical.push_back(real.get());
+    }
+    return canonical;
+}
+
+bool FolderDeviceLocator::HoldsBackup(const std::string& folder)
+{
+    struct stat info {};
+    return lstat((folder + "/" + kBackupManifest).c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+std::vector<FolderDeviceEntry> FolderDeviceLocator::Folders()
+{
+    std::vector<FolderDeviceEntry> entries;
+    for (const std::string& folder : VariableFolders()) {
+        if (HoldsBackup(folder))
+            continue; // a backup, listed as one
+        FolderDeviceEntry entry;
+        entry.folder = folder;
+        entry.id = IdOf(folder);
+        entries.push_back(entry);
     }
     return entries;
 }

@@ -32,9 +32,19 @@ public:
     // The id of a canonical folder path: a hash of the path, stable as long
     // as the folder stays where it is.
     static std::string IdOf(const std::string& canonicalFolder);
+    // The same with another prefix (a backup's id is "backup-" and its hash).
+    static std::string IdOf(const char* prefix, const std::string& canonicalFolder);
+
+    // Every existing folder of the variable, canonical, once each, in order:
+    // folder devices and backups alike.
+    static std::vector<std::string> VariableFolders();
+    // A folder that holds a backup's Manifest.db is a backup, not a folder
+    // device.
+    static constexpr const char* kBackupManifest = "Manifest.db";
+    static bool HoldsBackup(const std::string& folder);
 
 private:
-    // The folders with their ids, without types.
+    // The folder devices of the variable with their ids, without types.
     static std::vector<FolderDeviceEntry> Folders();
 };
 

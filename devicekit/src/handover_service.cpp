@@ -4,8 +4,7 @@
 
 #include "devicekit/devicekit.h"
 
-#include "folder_device_locator.h"
-#include "record_reader.h"
+#include "device_locator.h"
 #include "record_store.h"
 
 #include <memory>
@@ -14,55 +13,58 @@ namespace devicekit {
 
 namespace {
 
-// Runs read for the folder device with this id; null and a count of 0 for an
-// unknown device.
+// Runs read for the device with this id (the open one when it is open);
+// null and a count of 0 for a device that is not listed now.
 template <typename Record, typename Read>
 Record* ReadRecords(const char* deviceId, int* count, Read read)
 {
-    if (count)
-        *count = 0;
-    FolderDeviceEntry entry;
-    if (!FolderDeviceLocator::Find(deviceId, &entry))
+    int ignored = 0;
+    if (!count)
+        count = &ignored;
+    *count = 0;
+    const std::shared_ptr<DeviceSource> source = DeviceLocator::Acquire(deviceId);
+    if (!source)
         return nullptr;
     auto arena = std::make_unique<RecordArena>();
-    Record* head = read(RecordReader(entry.folder), arena.get());
+    Record* head = read(*source, arena.get(), count);
     return RecordStore::Keep(head, std::move(arena));
 }
 
 HandoverContact* GetContacts(void*, const char* deviceId, int* count)
 {
-    return ReadRecords<HandoverContact>(deviceId, count, [count](const RecordReader& reader, RecordArena* arena) {
-        return reader.Contacts(arena, count);
-    });
+    return ReadRecords<HandoverContact>(
+        deviceId, count,
+        [](const DeviceSource& source, RecordArena* arena, int* n) { return source.Contacts(arena, n); });
 }
 
 HandoverConversation* GetMessages(void*, const char* deviceId, int* count, HandoverContact* contacts)
 {
     return ReadRecords<HandoverConversation>(deviceId, count,
-                                             [count, contacts](const RecordReader& reader, RecordArena* arena) {
-                                                 return reader.Messages(arena, count, contacts);
+                                             [contacts](const DeviceSource& source, RecordArena* arena, int* n) {
+                                                 return source.Messages(arena, n, contacts);
                                              });
 }
 
 HandoverNote* GetNotes(void*, const char* deviceId, int* count)
 {
-    return ReadRecords<HandoverNote>(deviceId, count, [count](const RecordReader& reader, RecordArena* arena) {
-        return reader.Notes(arena, count);
+    return ReadRecords<HandoverNote>(deviceId, count, [](const DeviceSource& source, RecordArena* arena, int* n) {
+        return source.Notes(arena, n);
     });
 }
 
 HandoverBookmark* GetBookmarks(void*, const char* deviceId, int* count)
 {
-    return ReadRecords<HandoverBookmark>(deviceId, count, [count](const RecordReader& reader, RecordArena* arena) {
-        return reader.Bookmarks(arena, count);
-    });
+    return ReadRecords<HandoverBookmark>(
+        deviceId, count,
+        [](const DeviceSource& source, RecordArena* arena, int* n) { return source.Bookmarks(arena, n); });
 }
 
-HandoverCall* GetCalls(void*, const char*, int* count, HandoverContact*)
+HandoverCall* GetCalls(void*, const char* deviceId, int* count, HandoverContact* contacts)
 {
-    if (count)
-        *count = 0;
-    return nullptr;
+    return ReadRecords<HandoverCall>(deviceId, count,
+                                     [contacts](const DeviceSource& source, RecordArena* arena, int* n) {
+                                         return source.Calls(arena, n, contacts);
+                                     });
 }
 
 void FreeContacts(HandoverContact* head)

@@ -1,11 +1,10 @@
-// The device service table and the PodDevice table of a folder device. A
-// real USB backend will add its own PodDevice kind beside the folder device;
-// the tables stay as they are.
+// The device service table and the PodDevice table, over every source of
+// devices (folder devices, backups): each entry hands its call to the open
+// device's DeviceSource.
 
 #include "devicekit/devicekit.h"
 
-#include "folder_device.h"
-#include "folder_device_locator.h"
+#include "device_locator.h"
 
 #include <memory>
 
@@ -13,97 +12,101 @@ namespace devicekit {
 
 namespace {
 
-const FolderDevice* Folder(PodDevice* device)
+// A PodDevice's impl: the open source, shared with the registry's readers
+// (the content service) while the device is open.
+using SourceHolder = std::shared_ptr<DeviceSource>;
+
+DeviceSource* Folder(PodDevice* device)
 {
-    return device ? static_cast<const FolderDevice*>(device->impl) : nullptr;
+    return device && device->impl ? static_cast<SourceHolder*>(device->impl)->get() : nullptr;
 }
 
-plist_t ListOf(PodDevice* device, FolderDevice::List list)
+plist_t ListOf(PodDevice* device, DeviceList list)
 {
-    const FolderDevice* folder = Folder(device);
+    DeviceSource* folder = Folder(device);
     return folder ? folder->GetList(list).release() : nullptr;
 }
 
 int Initialize(PodDevice* device, const char* workingFolder)
 {
-    const FolderDevice* folder = Folder(device);
+    DeviceSource* folder = Folder(device);
     return folder ? folder->Initialize(workingFolder) : POD_INIT_NO_DEVICE;
 }
 
 plist_t GetDeviceInfo(PodDevice* device)
 {
-    const FolderDevice* folder = Folder(device);
+    DeviceSource* folder = Folder(device);
     return folder ? folder->GetDeviceInfo().release() : nullptr;
 }
 
 int CopyFileToLocal(PodDevice* device, const char* devicePath, const char* localPath, PodProgressCallback progress)
 {
-    const FolderDevice* folder = Folder(device);
+    DeviceSource* folder = Folder(device);
     return folder ? folder->CopyFileToLocal(devicePath, localPath, progress) : POD_COPY_FAILED;
 }
 
 int CopyFolderToLocal(PodDevice* device, const char* devicePath, const char* localFolder,
                       PodProgressCallback progress)
 {
-    const FolderDevice* folder = Folder(device);
+    DeviceSource* folder = Folder(device);
     return folder ? folder->CopyFolderToLocal(devicePath, localFolder, progress) : POD_COPY_FAILED;
 }
 
 int IsFolder(PodDevice* device, const char* devicePath)
 {
-    const FolderDevice* folder = Folder(device);
+    DeviceSource* folder = Folder(device);
     return folder && folder->IsFolder(devicePath) ? 1 : 0;
 }
 
 plist_t GetMusic(PodDevice* d, int, int)
 {
-    return ListOf(d, FolderDevice::List::Music);
+    return ListOf(d, DeviceList::Music);
 }
 plist_t GetPlaylists(PodDevice* d, int, int)
 {
-    return ListOf(d, FolderDevice::List::Playlists);
+    return ListOf(d, DeviceList::Playlists);
 }
 plist_t GetMovies(PodDevice* d, int, int)
 {
-    return ListOf(d, FolderDevice::List::Movies);
+    return ListOf(d, DeviceList::Movies);
 }
 plist_t GetPodcasts(PodDevice* d, int, int)
 {
-    return ListOf(d, FolderDevice::List::Podcasts);
+    return ListOf(d, DeviceList::Podcasts);
 }
 plist_t GetTvShows(PodDevice* d, int, int)
 {
-    return ListOf(d, FolderDevice::List::TvShows);
+    return ListOf(d, DeviceList::TvShows);
 }
 plist_t GetAudiobooks(PodDevice* d, int, int)
 {
-    return ListOf(d, FolderDevice::List::Audiobooks);
+    return ListOf(d, DeviceList::Audiobooks);
 }
 plist_t GetVoiceMemos(PodDevice* d, int, int)
 {
-    return ListOf(d, FolderDevice::List::VoiceMemos);
+    return ListOf(d, DeviceList::VoiceMemos);
 }
 plist_t GetRingtones(PodDevice* d, int, int)
 {
-    return ListOf(d, FolderDevice::List::Ringtones);
+    return ListOf(d, DeviceList::Ringtones);
 }
 plist_t GetPhotos(PodDevice* d)
 {
-    return ListOf(d, FolderDevice::List::Photos);
+    return ListOf(d, DeviceList::Photos);
 }
 plist_t GetBooks(PodDevice* d, int, int)
 {
-    return ListOf(d, FolderDevice::List::Books);
+    return ListOf(d, DeviceList::Books);
 }
 plist_t GetCameraRoll(PodDevice* d, int, int)
 {
-    return ListOf(d, FolderDevice::List::CameraRoll);
+    return ListOf(d, DeviceList::CameraRoll);
 }
 
 plist_t ListDevices()
 {
     plist_t devices = plist_new_array();
-    for (const FolderDeviceEntry& entry : FolderDeviceLocator::List()) {
+    for (const DeviceEntry& entry : DeviceLocator::List()) {
         plist_t device = plist_new_dict();
         plist_dict_set_item(device, "type", plist_new_string(entry.type.c_str()));
         plist_dict_set_item(device, "value", plist_new_string(entry.id.c_str()));
@@ -112,13 +115,15 @@ plist_t ListDevices()
     return devices;
 }
 
-PodDevice* OpenDevice(const char* deviceId, const char* /*type: the folder declares its own*/)
+PodDevice* OpenDevice(const char* deviceId, const char* /*type: the source declares its own*/)
 {
-    FolderDeviceEntry entry;
-    if (!FolderDeviceLocator::Find(deviceId, &entry))
+    DeviceEntry entry;
+    if (!DeviceLocator::Find(deviceId, &entry))
         return nullptr;
+    std::shared_ptr<DeviceSource> source = DeviceLocator::Open(entry);
+    DeviceLocator::Register(entry.id, source);
     std::unique_ptr<PodDevice> device(new PodDevice{});
-    device->impl = new FolderDevice(entry.folder); // owned by the device; CloseDevice deletes it
+    device->impl = new SourceHolder(std::move(source)); // owned by the device; CloseDevice deletes it
     device->Initialize = Initialize;
     device->GetDeviceInfo = GetDeviceInfo;
     device->CopyFileToLocal = CopyFileToLocal;
@@ -142,7 +147,9 @@ void CloseDevice(PodDevice* device)
 {
     if (!device)
         return;
-    delete static_cast<FolderDevice*>(device->impl);
+    auto* source = static_cast<SourceHolder*>(device->impl);
+    DeviceLocator::Unregister(source->get());
+    delete source;
     delete device;
 }
 

@@ -3,10 +3,18 @@
 
 #include "devicekit/devicekit.h"
 
-extern "C" void SetBackupFolders(const char* /*folders*/)
-{}
+#include "backup/backup_locator.h"
+#include "backup/backup_session_keys.h"
 
-extern "C" int UnlockBackup(const char* /*deviceId*/, const char* /*password*/)
+extern "C" void SetBackupFolders(const char* folders)
 {
-    return POD_UNLOCK_FAILED;
+    devicekit::BackupLocator::SetFolders(folders ? folders : "");
+}
+
+extern "C" int UnlockBackup(const char* deviceId, const char* password)
+{
+    devicekit::BackupEntry entry;
+    if (!password || !devicekit::BackupLocator::Find(deviceId, &entry))
+        return POD_UNLOCK_FAILED;
+    return devicekit::BackupSessionKeys::Unlock(entry, password);
 }
