@@ -7,10 +7,10 @@
 // Built with libFuzzer by the HANDOVER_FUZZ option (scripts/fuzz.sh); the
 // tests also run it over the kept inputs without libFuzzer.
 
-#include "list_shapes.h"
+#include "folder/list_shapes.h"
+#include "folder/record_reader.h"
 #include "plist_file.h"
 #include "record_arena.h"
-#include "record_reader.h"
 
 #include <cstdint>
 #include <cstdlib>

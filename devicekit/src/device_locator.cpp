@@ -2,8 +2,8 @@
 
 #include "backup/backup_locator.h"
 #include "backup/backup_source.h"
-#include "folder_device.h"
-#include "folder_device_locator.h"
+#include "folder/folder_device.h"
+#include "folder/folder_device_locator.h"
 
 #include <map>
 #include <mutex>

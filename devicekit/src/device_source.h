@@ -39,7 +39,8 @@ public:
     virtual PlistPtr GetDeviceInfo() const = 0;
     // The list in the exact shape the program reads; null when absent.
     virtual PlistPtr GetList(DeviceList list) const = 0;
-    virtual int CopyFileToLocal(const char* devicePath, const char* localPath, PodProgressCallback progress) const = 0;
+    virtual int CopyFileToLocal(const char* devicePath, const char* localPath,
+                                PodProgressCallback progress) const = 0;
     virtual int CopyFolderToLocal(const char* devicePath, const char* localFolder,
                                   PodProgressCallback progress) const = 0;
     virtual bool IsFolder(const char* devicePath) const = 0;
@@ -47,7 +48,8 @@ public:
     // Records, built into the arena given; a null head and a count of 0 when
     // the device has none.
     virtual HandoverContact* Contacts(RecordArena* arena, int* count) const = 0;
-    virtual HandoverConversation* Messages(RecordArena* arena, int* count, const HandoverContact* contacts) const = 0;
+    virtual HandoverConversation* Messages(RecordArena* arena, int* count,
+                                           const HandoverContact* contacts) const = 0;
     virtual HandoverNote* Notes(RecordArena* arena, int* count) const = 0;
     virtual HandoverBookmark* Bookmarks(RecordArena* arena, int* count) const = 0;
     virtual HandoverCall* Calls(RecordArena* arena, int* count, const HandoverContact* contacts) const

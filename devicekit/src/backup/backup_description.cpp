@@ -65,7 +65,8 @@ BackupDescription BackupDescription::Read(const std::string& folder)
     const PlistPtr manifest = PlistFile::Read(folder + "/Manifest.plist");
     const PlistPtr status = PlistFile::Read(folder + "/Status.plist");
     plist_t infoDict = info && plist_get_node_type(info.get()) == PLIST_DICT ? info.get() : nullptr;
-    plist_t manifestDict = manifest && plist_get_node_type(manifest.get()) == PLIST_DICT ? manifest.get() : nullptr;
+    plist_t manifestDict = manifest && plist_get_node_type(manifest.get()) == PLIST_DICT ? manifest.get()
+                                                                                         : nullptr;
     plist_t statusDict = status && plist_get_node_type(status.get()) == PLIST_DICT ? status.get() : nullptr;
     plist_t lockdown = PlistFile::GetTyped(manifestDict, "Lockdown", PLIST_DICT);
 

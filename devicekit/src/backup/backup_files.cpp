@@ -131,7 +131,9 @@ int Decrypt(int in, int out, const AesKey& key, std::optional<std::uint64_t> siz
 } // namespace
 
 BackupFiles::BackupFiles(const std::string& folder, std::shared_ptr<const BackupKeys> keys)
-    : folder_(folder), root_(ConfinedOpen::WithoutLinks(folder, ConfinedOpen::Want::Folder)), keys_(std::move(keys))
+    : folder_(folder),
+      root_(ConfinedOpen::WithoutLinks(folder, ConfinedOpen::Want::Folder)),
+      keys_(std::move(keys))
 {
 }
 
@@ -199,7 +201,8 @@ int BackupFiles::Write(const BackupFile& file, const std::string& target, PodPro
     if (!info.encryptionKey ||
         !keys_->UnwrapFileKey(reinterpret_cast<const unsigned char*>(info.encryptionKey->data()),
                               info.encryptionKey->size(), &key, &problem)) {
-        LibraryLog::Refused(file.DevicePath(), "has no key that opens it" + (problem.empty() ? "" : ": " + problem));
+        LibraryLog::Refused(file.DevicePath(),
+                            "has no key that opens it" + (problem.empty() ? "" : ": " + problem));
         return POD_COPY_FAILED;
     }
     const std::string temporary = TemporaryName::Beside(target);
@@ -235,8 +238,8 @@ std::string BackupFiles::ManifestCopy(const std::string& manifestKey, std::strin
         return std::string();
     }
     const std::string target = folder + "/Manifest.db";
-    FileDescriptor in(root_.IsOpen() ? ConfinedOpen::Beneath(root_.Get(), {"Manifest.db"}, ConfinedOpen::Want::File)
-                                     : -1);
+    FileDescriptor in(
+        root_.IsOpen() ? ConfinedOpen::Beneath(root_.Get(), {"Manifest.db"}, ConfinedOpen::Want::File) : -1);
     if (!in.IsOpen()) {
         *problem = "its Manifest.db cannot be opened";
         return std::string();
@@ -248,8 +251,8 @@ std::string BackupFiles::ManifestCopy(const std::string& manifestKey, std::strin
         }
         // An unencrypted manifest may have rows only in its write-ahead log.
         for (const char* suffix : {"-wal", "-shm"}) {
-            FileDescriptor side(
-                ConfinedOpen::Beneath(root_.Get(), {std::string("Manifest.db") + suffix}, ConfinedOpen::Want::File));
+            FileDescriptor side(ConfinedOpen::Beneath(root_.Get(), {std::string("Manifest.db") + suffix},
+                                                      ConfinedOpen::Want::File));
             if (side.IsOpen())
                 LocalCopier(nullptr).CopyFile(side.Get(), target + suffix);
         }

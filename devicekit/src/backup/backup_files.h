@@ -67,10 +67,10 @@ private:
     std::shared_ptr<const BackupKeys> keys_;
 
     mutable std::mutex mutex_;
-    std::string workingParent_;              // guarded by mutex_
-    std::string workingFolder_;              // guarded by mutex_
+    std::string workingParent_;                 // guarded by mutex_
+    std::string workingFolder_;                 // guarded by mutex_
     std::map<std::string, std::string> copies_; // fileID -> private copy; guarded by mutex_
-    int nextCopy_ = 0;                       // guarded by mutex_
+    int nextCopy_ = 0;                          // guarded by mutex_
 };
 
 } // namespace devicekit

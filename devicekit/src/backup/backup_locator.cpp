@@ -1,6 +1,6 @@
 #include "backup/backup_locator.h"
 
-#include "folder_device_locator.h"
+#include "folder/folder_device_locator.h"
 
 #include <dirent.h>
 #include <sys/stat.h>

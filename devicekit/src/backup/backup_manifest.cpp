@@ -39,7 +39,8 @@ bool BackupManifest::IsSafeRelativePath(const std::string& path)
         if (end == std::string::npos)
             end = path.size();
         const std::string component = path.substr(start, end - start);
-        if (component == ".." || component == "." || component.empty() || component.find('\\') != std::string::npos)
+        if (component == ".." || component == "." || component.empty() ||
+            component.find('\\') != std::string::npos)
             return false;
         start = end + 1;
     }
@@ -107,11 +108,13 @@ const BackupFile* BackupManifest::FindByDevicePath(const char* devicePath) const
     return Find(path.substr(0, slash), path.substr(slash + 1));
 }
 
-std::vector<const BackupFile*> BackupManifest::FilesUnder(const std::string& domain, const std::string& folder) const
+std::vector<const BackupFile*> BackupManifest::FilesUnder(const std::string& domain,
+                                                          const std::string& folder) const
 {
     std::vector<const BackupFile*> found;
     for (auto it = files_.lower_bound(std::make_pair(domain, folder));
-         it != files_.end() && it->first.first == domain && it->first.second.compare(0, folder.size(), folder) == 0;
+         it != files_.end() && it->first.first == domain &&
+         it->first.second.compare(0, folder.size(), folder) == 0;
          ++it)
         found.push_back(&it->second);
     return found;

@@ -37,7 +37,8 @@ int BackupSessionKeys::Unlock(const BackupEntry& backup, const std::string& pass
     if (result.status == BackupKeys::Status::WrongPassword)
         return POD_UNLOCK_WRONG_PASSWORD;
     if (result.status != BackupKeys::Status::Unlocked) {
-        LibraryLog::Refused(backup.folder + "/Manifest.plist", "has a keybag no password opens: " + result.problem);
+        LibraryLog::Refused(backup.folder + "/Manifest.plist",
+                            "has a keybag no password opens: " + result.problem);
         return POD_UNLOCK_FAILED;
     }
     // The manifest's key must open with the class keys, or nothing in the
@@ -45,7 +46,8 @@ int BackupSessionKeys::Unlock(const BackupEntry& backup, const std::string& pass
     AesKey manifestKey;
     if (!result.keys->UnwrapFileKey(reinterpret_cast<const unsigned char*>(description.manifestKey.data()),
                                     description.manifestKey.size(), &manifestKey, &problem)) {
-        LibraryLog::Refused(backup.folder + "/Manifest.plist", "has a manifest key that does not open: " + problem);
+        LibraryLog::Refused(backup.folder + "/Manifest.plist",
+                            "has a manifest key that does not open: " + problem);
         return POD_UNLOCK_FAILED;
     }
     std::lock_guard<std::mutex> lock(keysMutex);

@@ -44,7 +44,7 @@ std::string LastComponent(const std::string& path)
 bool IsPicture(const std::string& path)
 {
     static const char* const kKinds[] = {"jpg", "jpeg", "png", "heic", "heif", "gif",
-                                         "tif", "tiff", "dng", "mov", "mp4", "m4v"};
+                                         "tif", "tiff", "dng", "mov",  "mp4",  "m4v"};
     const std::string extension = Extension(path);
     return std::any_of(std::begin(kKinds), std::end(kKinds), [&](const char* kind) { return extension == kind; });
 }
@@ -226,8 +226,8 @@ PlistPtr BackupSource::VoiceMemos() const
         return PlistPtr();
     std::vector<const BackupFile*> files = manifest_->FilesUnder(kRecordings.domain, kRecordings.path);
     std::string database = Database(kRecordingsDatabase);
-    const std::vector<const BackupFile*> shared =
-        manifest_->FilesUnder(kSharedRecordings.domain, kSharedRecordings.path);
+    const std::vector<const BackupFile*> shared = manifest_->FilesUnder(kSharedRecordings.domain,
+                                                                        kSharedRecordings.path);
     files.insert(files.end(), shared.begin(), shared.end());
     if (database.empty())
         database = Database(kSharedRecordingsDatabase);
@@ -261,7 +261,8 @@ PlistPtr BackupSource::VoiceMemos() const
     return ItemList(items);
 }
 
-int BackupSource::CopyFileToLocal(const char* devicePath, const char* localPath, PodProgressCallback progress) const
+int BackupSource::CopyFileToLocal(const char* devicePath, const char* localPath,
+                                  PodProgressCallback progress) const
 {
     if (!localPath || !Load())
         return POD_COPY_FAILED;

@@ -36,7 +36,8 @@ public:
     int Initialize(const char* workingFolder) override;
     PlistPtr GetDeviceInfo() const override;
     PlistPtr GetList(DeviceList list) const override;
-    int CopyFileToLocal(const char* devicePath, const char* localPath, PodProgressCallback progress) const override;
+    int CopyFileToLocal(const char* devicePath, const char* localPath,
+                        PodProgressCallback progress) const override;
     int CopyFolderToLocal(const char* devicePath, const char* localFolder,
                           PodProgressCallback progress) const override;
     bool IsFolder(const char* devicePath) const override;
@@ -80,10 +81,10 @@ private:
     BackupDescription description_;
 
     mutable std::mutex mutex_;
-    mutable std::unique_ptr<BackupFiles> files_;           // made by Load; guarded by mutex_ until then
-    mutable std::optional<BackupManifest> manifest_;       // likewise
-    mutable bool loaded_ = false;                          // Load ran (whatever its outcome)
-    mutable std::optional<std::uint64_t> sizeOnDisk_;      // guarded by mutex_
+    mutable std::unique_ptr<BackupFiles> files_;      // made by Load; guarded by mutex_ until then
+    mutable std::optional<BackupManifest> manifest_;  // likewise
+    mutable bool loaded_ = false;                     // Load ran (whatever its outcome)
+    mutable std::optional<std::uint64_t> sizeOnDisk_; // guarded by mutex_
     std::string workingParent_;
 };
 

@@ -1,4 +1,4 @@
-#include "list_shapes.h"
+#include "folder/list_shapes.h"
 
 #include <cstdint>
 #include <cstring>

@@ -13,8 +13,8 @@
 #include "device_path_resolver.h"
 #include "device_source.h"
 #include "devicekit/devicekit.h"
+#include "folder/list_shapes.h"
 #include "list_budget.h"
-#include "list_shapes.h"
 #include "plist_file.h"
 
 #include <string>

@@ -1,10 +1,10 @@
-#include "folder_device.h"
+#include "folder/folder_device.h"
 
 #include "file_descriptor.h"
+#include "folder/list_shapes.h"
+#include "folder/record_reader.h"
 #include "library_log.h"
-#include "list_shapes.h"
 #include "local_copier.h"
-#include "record_reader.h"
 
 namespace devicekit {
 

@@ -1,6 +1,6 @@
-#include "folder_device_locator.h"
+#include "folder/folder_device_locator.h"
 
-#include "folder_device.h"
+#include "folder/folder_device.h"
 #include "plist_file.h"
 
 #include <sys/stat.h>

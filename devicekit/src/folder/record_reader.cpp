@@ -1,7 +1,7 @@
-#include "record_reader.h"
+#include "folder/record_reader.h"
 
 #include "contact_names.h"
-#include "folder_device.h"
+#include "folder/folder_device.h"
 #include "plist_file.h"
 
 #include <functional>
