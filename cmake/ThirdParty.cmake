@@ -7,6 +7,8 @@ pkg_check_modules(LIBZIP REQUIRED IMPORTED_TARGET libzip)
 find_package(ZLIB REQUIRED)
 find_package(JPEG REQUIRED)
 find_package(EXPAT REQUIRED)
+# A backup's databases.
+find_package(SQLite3 REQUIRED)
 find_package(Threads REQUIRED)
 find_package(CURL REQUIRED)
 pkg_check_modules(GTK3 REQUIRED IMPORTED_TARGET gtk+-3.0)

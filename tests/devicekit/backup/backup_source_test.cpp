@@ -1,0 +1,248 @@
+// Backups as devices through the public services: how they are found and
+// listed, what their summary says, and that a hostile backup can neither
+// crash the library, nor lead a read or a write outside our own folders, nor
+// change the backup itself.
+
+#include "backup_builder.h"
+#include "devicekit_fixture.h"
+#include "support/temp_home.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <map>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kJpeg = std::string("\xFF\xD8\xFF\xE0", 4) + std::string(2000, 'j');
+
+std::vector<std::pair<std::string, std::string>> Listed(PodDeviceService* pods)
+{
+    std::vector<std::pair<std::string, std::string>> listed;
+    PlistHolder list(pods->ListDevices());
+    for (uint32_t i = 0; i < ArraySize(list.get()); ++i) {
+        plist_t entry = plist_array_get_item(list.get(), i);
+        listed.emplace_back(StringOf(entry, "type"), StringOf(entry, "value"));
+    }
+    return listed;
+}
+
+bool Flag(plist_t dict, const char* key)
+{
+    plist_t node = plist_dict_get_item(dict, key);
+    uint8_t value = 0;
+    if (node && plist_get_node_type(node) == PLIST_BOOLEAN)
+        plist_get_bool_val(node, &value);
+    return value != 0;
+}
+
+std::vector<std::string> Entries(const std::string& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    return names;
+}
+
+class BackupSourceTest : public DeviceKitTest {
+protected:
+    void TearDown() override
+    {
+        SetBackupFolders(nullptr);
+        DeviceKitTest::TearDown();
+    }
+};
+
+TEST_F(BackupSourceTest, FoundInTheVariableTheGivenFoldersAndTheStandardPlaceOnceEach)
+{
+    const std::string root = MakeTempFolder("backup-places");
+    BackupBuilder named(root + "/named");
+    BackupBuilder given(root + "/given/00008110-AAAA");
+    BackupBuilder standard(TestHome() + "/Library/Application Support/MobileSync/Backup/00008110-BBBB");
+    fs::create_directories(root + "/given/not-a-backup");
+
+    SetDeviceFolders({DemoDeviceFolder("ipad"), root + "/named", root + "/missing"});
+    SetBackupFolders((root + "/given:" + root + "/named:" + root + "/nowhere").c_str());
+    const auto listed = Listed(pods_);
+    fs::remove_all(TestHome() + "/Library");
+
+    ASSERT_EQ(listed.size(), 4u);
+    EXPECT_EQ(listed[0].first, "path");
+    for (size_t i = 1; i < 4; ++i) {
+        EXPECT_EQ(listed[i].first, "backup");
+        EXPECT_EQ(listed[i].second.rfind("backup-", 0), 0u) << listed[i].second;
+        EXPECT_EQ(listed[i].second.size(), 7u + 16u);
+    }
+    // The variable's backup, then the given folder's, then the standard place's.
+    PodDevice* device = pods_->OpenDevice(listed[2].second.c_str(), "backup");
+    ASSERT_NE(device, nullptr);
+    PlistHolder info(device->GetDeviceInfo(device));
+    EXPECT_EQ(StringOf(info.get(), "DeviceName"), "Test iPhone");
+    pods_->CloseDevice(device);
+}
+
+TEST_F(BackupSourceTest, SummaryTellsKindDateCompletenessEncryptionAndSize)
+{
+    setenv("TZ", "UTC", 1);
+    tzset();
+    struct Case {
+        const char* productType;
+        bool complete;
+        const char* type;
+    };
+    for (const Case& c : {Case{"iPhone15,2", true, "iPhone"}, Case{"iPad13,4", false, "iPad"},
+                          Case{"iPod9,1", true, "iPod"}}) {
+        const std::string folder = MakeTempFolder("backup-summary");
+        {
+            BackupBuilder backup(folder, "Anna's iPhone", c.productType, c.complete);
+            backup.AddFile("CameraRollDomain", "Media/DCIM/100APPLE/IMG_0001.JPG", kJpeg);
+        }
+        PodDevice* device = Open(folder);
+        ASSERT_NE(device, nullptr);
+        EXPECT_EQ(device->Initialize(device, MakeTempFolder("work").c_str()), POD_INIT_READY);
+        PlistHolder info(device->GetDeviceInfo(device));
+        EXPECT_EQ(StringOf(info.get(), "DeviceName"), "Anna's iPhone");
+        EXPECT_EQ(StringOf(info.get(), "Type"), c.type);
+        EXPECT_EQ(StringOf(info.get(), "Version"), "17.4.1");
+        EXPECT_EQ(StringOf(info.get(), "SerialNumber"), "F2LTEST00001");
+        EXPECT_EQ(StringOf(info.get(), "BackupDate"), "2026-12-01 10:15");
+        EXPECT_EQ(Flag(info.get(), "BackupComplete"), c.complete);
+        EXPECT_FALSE(Flag(info.get(), "BackupEncrypted"));
+        std::uintmax_t bytes = 0;
+        for (const auto& entry : fs::recursive_directory_iterator(folder))
+            bytes += entry.is_regular_file() ? entry.file_size() : 0;
+        EXPECT_EQ(UintOf(info.get(), "BackupSize"), bytes);
+        EXPECT_EQ(plist_dict_get_item(info.get(), "Catacity"), nullptr);
+        // Media a backup does not hold are absent, not empty.
+        EXPECT_EQ(device->GetMusic(device, 0, 0), nullptr);
+        EXPECT_EQ(device->GetBooks(device, 0, 0), nullptr);
+    }
+    unsetenv("TZ");
+    tzset();
+}
+
+TEST_F(BackupSourceTest, HostileManifestRowsAreLeftOutAndNothingLeavesTheFolders)
+{
+    const std::string folder = MakeTempFolder("backup-hostile");
+    const std::string outside = MakeTempFolder("outside");
+    WriteTextFile(outside + "/secret.JPG", "secret");
+    {
+        BackupBuilder backup(folder);
+        backup.AddFile("CameraRollDomain", "Media/DCIM/100APPLE/IMG_0001.JPG", kJpeg);
+        backup.AddFile("CameraRollDomain", "Media/DCIM/100APPLE/IMG_0002.AAE", "<plist/>"); // an edit, not a picture
+        // Rows that name files by unsafe ids or paths.
+        backup.AddRow("../../../" + outside.substr(1) + "/secret.JPG", "CameraRollDomain",
+                      "Media/DCIM/100APPLE/IMG_0003.JPG");
+        backup.AddRow(std::string(40, 'g'), "CameraRollDomain", "Media/DCIM/100APPLE/IMG_0004.JPG");
+        backup.AddRow(BackupBuilder::FileID("x", "y"), "CameraRollDomain", "Media/DCIM/../../../secret.JPG");
+        backup.AddRow(BackupBuilder::FileID("x", "z"), "CameraRollDomain", "/etc/passwd.JPG");
+        backup.AddRow(BackupBuilder::FileID("x", "w"), "Camera/RollDomain", "Media/DCIM/100APPLE/IMG_0005.JPG");
+        // A listed file missing from disk, and one whose stored file is a
+        // link out of the backup.
+        backup.AddRow(BackupBuilder::FileID("CameraRollDomain", "Media/DCIM/100APPLE/IMG_0006.JPG"),
+                      "CameraRollDomain", "Media/DCIM/100APPLE/IMG_0006.JPG");
+        const std::string linked = BackupBuilder::FileID("CameraRollDomain", "Media/DCIM/100APPLE/IMG_0007.JPG");
+        backup.AddRow(linked, "CameraRollDomain", "Media/DCIM/100APPLE/IMG_0007.JPG");
+        fs::create_directories(folder + "/" + linked.substr(0, 2));
+        fs::create_symlink(outside + "/secret.JPG", folder + "/" + linked.substr(0, 2) + "/" + linked);
+    }
+    const std::string before = FolderFingerprint(folder);
+
+    PodDevice* device = Open(folder);
+    ASSERT_NE(device, nullptr);
+    const std::string work = MakeTempFolder("hostile-work");
+    ASSERT_EQ(device->Initialize(device, work.c_str()), POD_INIT_READY);
+    PlistHolder roll(device->GetCameraRoll(device, 0, 0));
+    std::vector<std::string> paths;
+    for (uint32_t i = 0; i < ArraySize(ItemsOf(roll.get())); ++i)
+        paths.push_back(StringOf(plist_array_get_item(ItemsOf(roll.get()), i), "path"));
+    EXPECT_EQ(paths, (std::vector<std::string>{"/CameraRollDomain/Media/DCIM/100APPLE/IMG_0001.JPG",
+                                               "/CameraRollDomain/Media/DCIM/100APPLE/IMG_0006.JPG",
+                                               "/CameraRollDomain/Media/DCIM/100APPLE/IMG_0007.JPG"}));
+
+    const std::string target = MakeTempFolder("hostile-copies");
+    EXPECT_EQ(device->CopyFileToLocal(device, paths[0].c_str(), (target + "/1.JPG").c_str(), nullptr), POD_COPY_OK);
+    EXPECT_EQ(ReadTextFile(target + "/1.JPG"), kJpeg);
+    for (const char* refused :
+         {"/CameraRollDomain/Media/DCIM/100APPLE/IMG_0006.JPG", "/CameraRollDomain/Media/DCIM/100APPLE/IMG_0007.JPG",
+          "/CameraRollDomain/Media/DCIM/100APPLE/IMG_0003.JPG", "/CameraRollDomain/Media/DCIM/../../../secret.JPG",
+          "/CameraRollDomain/Media/DCIM", "/../etc/passwd", "", "/"}) {
+        EXPECT_EQ(device->CopyFileToLocal(device, refused, (target + "/x.JPG").c_str(), nullptr), POD_COPY_FAILED)
+            << refused;
+    }
+    EXPECT_EQ(device->CopyFolderToLocal(device, "/CameraRollDomain/Media", (target + "/folder").c_str(), nullptr),
+              POD_COPY_FAILED);
+    EXPECT_EQ(Entries(target), std::vector<std::string>{"1.JPG"});
+    EXPECT_EQ(FolderFingerprint(folder), before);
+}
+
+TEST_F(BackupSourceTest, PrivateCopiesLiveInAFolderOnlyWeCanReadUntilTheDeviceCloses)
+{
+    const std::string folder = MakeTempFolder("backup-private");
+    {
+        BackupBuilder backup(folder);
+        backup.AddFile("CameraRollDomain", "Media/DCIM/100APPLE/IMG_0001.JPG", kJpeg);
+        backup.AddFile("CameraRollDomain", "Media/PhotoData/Photos.sqlite", "not yet a database");
+    }
+    const std::string before = FolderFingerprint(folder);
+    SetDeviceFolders({folder});
+    const auto listed = Listed(pods_);
+    ASSERT_EQ(listed.size(), 1u);
+    PodDevice* device = pods_->OpenDevice(listed[0].second.c_str(), "backup");
+    ASSERT_NE(device, nullptr);
+    const std::string work = MakeTempFolder("private-work");
+    ASSERT_EQ(device->Initialize(device, work.c_str()), POD_INIT_READY);
+    PlistHolder roll(device->GetCameraRoll(device, 0, 0));
+    EXPECT_EQ(ArraySize(ItemsOf(roll.get())), 1u);
+
+    const auto made = Entries(work);
+    ASSERT_EQ(made.size(), 1u);
+    EXPECT_EQ(made[0].rfind("backup-", 0), 0u);
+    struct stat info {};
+    ASSERT_EQ(stat((work + "/" + made[0]).c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0700u);
+    EXPECT_FALSE(Entries(work + "/" + made[0]).empty());
+
+    pods_->CloseDevice(device);
+    EXPECT_TRUE(Entries(work).empty());
+    EXPECT_EQ(FolderFingerprint(folder), before);
+}
+
+TEST_F(BackupSourceTest, AManifestThatIsNotADatabaseFailsToOpenButStaysListed)
+{
+    struct Case {
+        const char* name;
+        std::string manifest;
+    };
+    for (const Case& c : {Case{"garbage", std::string(4096, 'x')}, Case{"empty", ""},
+                          Case{"truncated", std::string("SQLite format 3\0", 16) + std::string(100, '\0')}}) {
+        const std::string folder = MakeTempFolder(std::string("backup-") + c.name);
+        { BackupBuilder backup(folder); }
+        WriteTextFile(folder + "/Manifest.db", c.manifest);
+        PodDevice* device = Open(folder);
+        ASSERT_NE(device, nullptr) << c.name;
+        EXPECT_NE(device->Initialize(device, MakeTempFolder("work").c_str()), POD_INIT_READY) << c.name;
+        EXPECT_EQ(device->GetCameraRoll(device, 0, 0), nullptr) << c.name;
+        int count = -1;
+        EXPECT_EQ(handover_->GetContacts(nullptr, Listed(pods_)[0].second.c_str(), &count), nullptr);
+        EXPECT_EQ(count, 0);
+    }
+}
+
+TEST_F(BackupSourceTest, UnlockingABackupThatIsNotEncryptedIsANoOpAndUnknownIdsFail)
+{
+    const std::string folder = MakeTempFolder("backup-plain");
+    { BackupBuilder backup(folder); }
+    SetDeviceFolders({folder});
+    const auto listed = Listed(pods_);
+    ASSERT_EQ(listed.size(), 1u);
+    EXPECT_EQ(UnlockBackup(listed[0].second.c_str(), "anything"), POD_UNLOCK_OK);
+    EXPECT_EQ(UnlockBackup("backup-0000000000000000", "anything"), POD_UNLOCK_FAILED);
+    EXPECT_EQ(UnlockBackup(nullptr, "anything"), POD_UNLOCK_FAILED);
+    EXPECT_EQ(UnlockBackup(listed[0].second.c_str(), nullptr), POD_UNLOCK_FAILED);
+}
+
+} // namespace
