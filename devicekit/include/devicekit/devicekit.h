@@ -54,7 +54,7 @@ struct PodDevice {
     /* dict: "DeviceName", "Type", "Version", "SerialNumber" (strings);
      * "Catacity", "Audio", "Video", "Photos", "Others", "Available" (uint bytes).
      * A backup has no storage figures; instead: "BackupDate" (string,
-     * "YYYY-MM-DD HH:MM" in UTC), "BackupComplete", "BackupEncrypted" (bool),
+     * "YYYY-MM-DD HH:MM", local time), "BackupComplete", "BackupEncrypted" (bool),
      * "BackupSize" (uint bytes on disk). */
     plist_t (*GetDeviceInfo)(PodDevice* device);
     /* Copies one file; the target appears only when the copy is complete, so a
