@@ -185,7 +185,8 @@ private:
     std::unordered_map<std::int64_t, std::size_t> conversationOfChat_;
     std::unordered_map<std::string, std::size_t> conversationOfAddress_;
     std::vector<ShownMessage> shown_;
-    std::unordered_map<std::string, std::size_t> shownByGuid_;
+    std::unordered_set<std::string> reactedTo_;                // guids of messages with reactions
+    std::unordered_map<std::string, std::size_t> shownByGuid_; // of those, into shown_
 };
 
 void SmsReader::ReadHandles()
@@ -300,6 +301,7 @@ bool SmsReader::ReadMessages(std::vector<Row>* kept)
             row.text = TargetGuid(WellFormed(rows->Text(7)));
             if (row.text.empty())
                 continue;
+            reactedTo_.insert(row.text);
         } else {
             row.guid = WellFormed(rows->Text(6));
             std::string text = WellFormed(rows->Text(1));
@@ -336,7 +338,7 @@ std::size_t SmsReader::ConversationOf(const Row& row)
 {
     const auto chat = chatOfMessage_.find(row.rowId);
     if (chat != chatOfMessage_.end()) {
-        const auto [known, added] = conversationOfChat_.emplace(chat->second, conversations_.size());
+        const auto [known, added] = conversationOfChat_.try_emplace(chat->second, conversations_.size());
         if (added) {
             PendingConversation& conversation = conversations_.emplace_back();
             conversation.chat = &chats_[chat->second];
@@ -348,7 +350,7 @@ std::size_t SmsReader::ConversationOf(const Row& row)
     // A message outside every chat joins the others of its handle's address.
     const auto handle = handles_.find(row.handle);
     const std::string address = handle != handles_.end() ? handle->second : std::string();
-    const auto [known, added] = conversationOfAddress_.emplace(address, conversations_.size());
+    const auto [known, added] = conversationOfAddress_.try_emplace(address, conversations_.size());
     if (added) {
         PendingConversation& conversation = conversations_.emplace_back();
         conversation.address = address;
@@ -383,7 +385,7 @@ void SmsReader::Show(const Row& row)
     conversation.last = message;
     conversation.newest = row.order;
     conversation.newestRowId = row.rowId;
-    if (!row.guid.empty())
+    if (reactedTo_.count(row.guid))
         shownByGuid_[row.guid] = shown_.size();
     shown_.push_back({message, index, {}});
 }
@@ -479,6 +481,7 @@ HandoverConversation* SmsReader::Read(int* count)
             return a.order < b.order;
         return a.rowId < b.rowId;
     });
+    shown_.reserve(rows.size());
     for (const Row& row : rows) {
         if (row.type == 0)
             Show(row);
