@@ -94,6 +94,14 @@ std::string TargetGuid(const std::string& associated)
     return cut == std::string::npos ? associated : associated.substr(cut + 1);
 }
 
+// A text shown on one line of a list: line breaks become spaces.
+std::string OnOneLine(std::string text)
+{
+    std::replace_if(
+        text.begin(), text.end(), [](char c) { return c == '\n' || c == '\r'; }, ' ');
+    return text;
+}
+
 std::string LastComponent(const std::string& path)
 {
     const std::size_t slash = path.find_last_of('/');
@@ -231,7 +239,7 @@ void SmsReader::ReadChats()
         rows = db_.Prepare("SELECT chat_id, message_id FROM chat_message_join");
         while (rows && rows->Step()) {
             if (chats_.count(rows->Int(0)))
-                chatOfMessage_.emplace(rows->Int(1), rows->Int(0));
+                chatOfMessage_.try_emplace(rows->Int(1), rows->Int(0));
         }
     }
 }
@@ -246,10 +254,10 @@ void SmsReader::ReadAttachments()
                             ColumnOr(columns, "mime_type", "NULL") + ", " +
                             ColumnOr(columns, "transfer_name", "NULL") + " FROM attachment");
     while (rows && rows->Step()) {
-        std::string name = Trimmed(WellFormed(rows->Text(3)));
+        std::string name = Trimmed(OnOneLine(WellFormed(rows->Text(3))));
         if (name.empty())
-            name = Trimmed(LastComponent(WellFormed(rows->Text(1))));
-        const std::string type = Trimmed(WellFormed(rows->Text(2)));
+            name = Trimmed(OnOneLine(LastComponent(WellFormed(rows->Text(1)))));
+        const std::string type = Trimmed(OnOneLine(WellFormed(rows->Text(2))));
         std::string line = name;
         if (!type.empty())
             line += name.empty() ? type : " (" + type + ")";

@@ -511,7 +511,7 @@ TEST_F(MessagesDatabaseTest, KeepsWhatTheMissingPartsDoNotTouch)
     EXPECT_STREQ(conversations->next->next->next->messages->text, "Hi there \xf0\x9f\x91\x8b");
 }
 
-TEST_F(MessagesDatabaseTest, CutsTextsAtTheFirstByteThatIsNotUtf8)
+TEST_F(MessagesDatabaseTest, CutsTextsAtTheFirstBadByteAndKeepsEachAttachmentOnOneLine)
 {
     {
         Writer db(path_);
@@ -531,19 +531,22 @@ TEST_F(MessagesDatabaseTest, CutsTextsAtTheFirstByteThatIsNotUtf8)
             "INSERT INTO attachment (ROWID, guid, filename, mime_type, transfer_name) VALUES (?, ?, ?, ?, ?)",
             {{1, "a-1", "x/y.jpg", "image/jpeg\xfe",
               "a\xff"
-              "b.jpg"}});
-        db.Insert("INSERT INTO message_attachment_join (message_id, attachment_id) VALUES (?, ?)", {{3, 1}});
+              "b.jpg"},
+             {2, "a-2", "x/two\nlines.txt", "text/plain\r\n", nullptr}});
+        db.Insert("INSERT INTO message_attachment_join (message_id, attachment_id) VALUES (?, ?)",
+                  {{3, 1}, {3, 2}});
     }
     RecordArena arena;
     int count = -1;
     const HandoverConversation* conversations = MessagesDatabase::Read(path_, &arena, &count, nullptr);
     ExpectSound(conversations, count);
-    EXPECT_EQ(DescribeAll(conversations), (std::vector<std::string>{
-                                              "chat1 \"Trip\" [+1415, b\xc3\xb6rje@example.com]\n"
-                                              "  from +1415: caf\xc3\xa9\n"
-                                              "  from b\xc3\xb6rje@example.com: ok\n"
-                                              "  from b\xc3\xb6rje@example.com: bin {a (image/jpeg)}\n",
-                                          }));
+    EXPECT_EQ(DescribeAll(conversations),
+              (std::vector<std::string>{
+                  "chat1 \"Trip\" [+1415, b\xc3\xb6rje@example.com]\n"
+                  "  from +1415: caf\xc3\xa9\n"
+                  "  from b\xc3\xb6rje@example.com: ok\n"
+                  "  from b\xc3\xb6rje@example.com: bin {a (image/jpeg)\ntwo lines.txt (text/plain)}\n",
+              }));
 }
 
 TEST_F(MessagesDatabaseTest, GivesNothingForAFileThatIsNoMessagesDatabase)
