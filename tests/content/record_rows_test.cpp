@@ -5,19 +5,19 @@
 
 TEST(RecordRows, ContactsShowTheFirstThreePropertyValuesInOrder)
 {
-    HandoverProperty address{"Address", "1 Main St", nullptr};
-    HandoverProperty email{"Email", "a@example.org", &address};
-    HandoverProperty phone{"Phone", "+1 555", &email};
-    HandoverProperty extra{"Other", "dropped", nullptr};
-    HandoverProperty fourthAddress{"Address", "2 Side St", &extra};
-    HandoverProperty fourthEmail{"Email", nullptr, &fourthAddress}; // a null value
-    HandoverProperty fourthPhone{"Phone", "+1 777", &fourthEmail};
-    HandoverProperty onlyEmail{"Email", "only@example.org", nullptr};
+    HandoverProperty address{"Address", "1 Main St", nullptr, 0};
+    HandoverProperty email{"Email", "a@example.org", &address, 0};
+    HandoverProperty phone{"Phone", "+1 555", &email, 0};
+    HandoverProperty extra{"Other", "dropped", nullptr, 0};
+    HandoverProperty fourthAddress{"Address", "2 Side St", &extra, 0};
+    HandoverProperty fourthEmail{"Email", nullptr, &fourthAddress, 0}; // a null value
+    HandoverProperty fourthPhone{"Phone", "+1 777", &fourthEmail, 0};
+    HandoverProperty onlyEmail{"Email", "only@example.org", nullptr, 0};
 
-    HandoverContact full{"Alice Martin", &phone, nullptr};
-    HandoverContact four{"Bob", &fourthPhone, nullptr};
-    HandoverContact one{"Chen", &onlyEmail, nullptr};
-    HandoverContact bare{nullptr, nullptr, nullptr};
+    HandoverContact full{"Alice Martin", &phone, nullptr, nullptr, 0};
+    HandoverContact four{"Bob", &fourthPhone, nullptr, nullptr, 0};
+    HandoverContact one{"Chen", &onlyEmail, nullptr, nullptr, 0};
+    HandoverContact bare{nullptr, nullptr, nullptr, nullptr, 0};
     const std::vector<HandoverContact*> contacts = {&bare, &full, nullptr, &four, &one};
 
     const std::vector<ContentRow> rows = BuildContactRows(contacts);
@@ -43,8 +43,8 @@ TEST(RecordRows, ContactsShowTheFirstThreePropertyValuesInOrder)
 
 TEST(RecordRows, ConversationsAndNotesFollowTheirLinks)
 {
-    HandoverConversation unknown{"+1 415 555 0199", nullptr, nullptr, nullptr};
-    HandoverConversation alice{"+14155550102", "Alice Martin", nullptr, &unknown};
+    HandoverConversation unknown{"+1 415 555 0199", nullptr, nullptr, nullptr, nullptr};
+    HandoverConversation alice{"+14155550102", "Alice Martin", nullptr, &unknown, nullptr};
     const std::vector<ContentRow> conversations = BuildConversationRows(&alice);
     ASSERT_EQ(conversations.size(), 2u);
     EXPECT_EQ(conversations[0].texts[0], "Alice Martin");
@@ -53,8 +53,8 @@ TEST(RecordRows, ConversationsAndNotesFollowTheirLinks)
     EXPECT_TRUE(conversations[1].texts[0].empty());
     EXPECT_EQ(conversations[1].rowRecord, RowRecord(&unknown));
 
-    HandoverNote html{"Menu", "<b>soup</b>", "text/html", nullptr};
-    HandoverNote plain{"Shopping", "milk\neggs", nullptr, &html};
+    HandoverNote html{"Menu", "<b>soup</b>", "text/html", nullptr, nullptr, nullptr, nullptr, 0};
+    HandoverNote plain{"Shopping", "milk\neggs", nullptr, &html, nullptr, nullptr, nullptr, 0};
     const std::vector<ContentRow> notes = BuildNoteRows(&plain);
     ASSERT_EQ(notes.size(), 2u);
     EXPECT_EQ(notes[0].texts[0], "Shopping");

@@ -59,8 +59,8 @@ plist_t Uid(uint64_t value)
 
 } // namespace
 
-BackupBuilder::BackupBuilder(const std::string& folder, const std::string& deviceName, const std::string& productType,
-                             bool complete)
+BackupBuilder::BackupBuilder(const std::string& folder, const std::string& deviceName,
+                             const std::string& productType, bool complete)
     : folder_(folder)
 {
     std::filesystem::create_directories(folder_);
@@ -85,8 +85,9 @@ BackupBuilder::BackupBuilder(const std::string& folder, const std::string& devic
 
     if (sqlite3_open((folder_ + "/Manifest.db").c_str(), &db_) != SQLITE_OK)
         throw std::runtime_error("cannot make Manifest.db");
-    Exec(db_, "CREATE TABLE Files (fileID TEXT PRIMARY KEY, domain TEXT, relativePath TEXT, flags INTEGER, file BLOB);"
-              "CREATE TABLE Properties (key TEXT PRIMARY KEY, value BLOB);");
+    Exec(db_,
+         "CREATE TABLE Files (fileID TEXT PRIMARY KEY, domain TEXT, relativePath TEXT, flags INTEGER, file BLOB);"
+         "CREATE TABLE Properties (key TEXT PRIMARY KEY, value BLOB);");
 }
 
 BackupBuilder::~BackupBuilder()

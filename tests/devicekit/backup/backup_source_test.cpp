@@ -93,8 +93,8 @@ TEST_F(BackupSourceTest, SummaryTellsKindDateCompletenessEncryptionAndSize)
         bool complete;
         const char* type;
     };
-    for (const Case& c : {Case{"iPhone15,2", true, "iPhone"}, Case{"iPad13,4", false, "iPad"},
-                          Case{"iPod9,1", true, "iPod"}}) {
+    for (const Case& c :
+         {Case{"iPhone15,2", true, "iPhone"}, Case{"iPad13,4", false, "iPad"}, Case{"iPod9,1", true, "iPod"}}) {
         const std::string folder = MakeTempFolder("backup-summary");
         {
             BackupBuilder backup(folder, "Anna's iPhone", c.productType, c.complete);
@@ -132,7 +132,8 @@ TEST_F(BackupSourceTest, HostileManifestRowsAreLeftOutAndNothingLeavesTheFolders
     {
         BackupBuilder backup(folder);
         backup.AddFile("CameraRollDomain", "Media/DCIM/100APPLE/IMG_0001.JPG", kJpeg);
-        backup.AddFile("CameraRollDomain", "Media/DCIM/100APPLE/IMG_0002.AAE", "<plist/>"); // an edit, not a picture
+        backup.AddFile("CameraRollDomain", "Media/DCIM/100APPLE/IMG_0002.AAE",
+                       "<plist/>"); // an edit, not a picture
         // Rows that name files by unsafe ids or paths.
         backup.AddRow("../../../" + outside.substr(1) + "/secret.JPG", "CameraRollDomain",
                       "Media/DCIM/100APPLE/IMG_0003.JPG");
@@ -164,10 +165,12 @@ TEST_F(BackupSourceTest, HostileManifestRowsAreLeftOutAndNothingLeavesTheFolders
                                                "/CameraRollDomain/Media/DCIM/100APPLE/IMG_0007.JPG"}));
 
     const std::string target = MakeTempFolder("hostile-copies");
-    EXPECT_EQ(device->CopyFileToLocal(device, paths[0].c_str(), (target + "/1.JPG").c_str(), nullptr), POD_COPY_OK);
+    EXPECT_EQ(device->CopyFileToLocal(device, paths[0].c_str(), (target + "/1.JPG").c_str(), nullptr),
+              POD_COPY_OK);
     EXPECT_EQ(ReadTextFile(target + "/1.JPG"), kJpeg);
     for (const char* refused :
-         {"/CameraRollDomain/Media/DCIM/100APPLE/IMG_0006.JPG", "/CameraRollDomain/Media/DCIM/100APPLE/IMG_0007.JPG",
+         {"/CameraRollDomain/Media/DCIM/100APPLE/IMG_0006.JPG",
+          "/CameraRollDomain/Media/DCIM/100APPLE/IMG_0007.JPG",
           "/CameraRollDomain/Media/DCIM/100APPLE/IMG_0003.JPG", "/CameraRollDomain/Media/DCIM/../../../secret.JPG",
           "/CameraRollDomain/Media/DCIM", "/../etc/passwd", "", "/"}) {
         EXPECT_EQ(device->CopyFileToLocal(device, refused, (target + "/x.JPG").c_str(), nullptr), POD_COPY_FAILED)
@@ -220,7 +223,9 @@ TEST_F(BackupSourceTest, AManifestThatIsNotADatabaseFailsToOpenButStaysListed)
     for (const Case& c : {Case{"garbage", std::string(4096, 'x')}, Case{"empty", ""},
                           Case{"truncated", std::string("SQLite format 3\0", 16) + std::string(100, '\0')}}) {
         const std::string folder = MakeTempFolder(std::string("backup-") + c.name);
-        { BackupBuilder backup(folder); }
+        {
+            BackupBuilder backup(folder);
+        }
         WriteTextFile(folder + "/Manifest.db", c.manifest);
         PodDevice* device = Open(folder);
         ASSERT_NE(device, nullptr) << c.name;
@@ -235,7 +240,9 @@ TEST_F(BackupSourceTest, AManifestThatIsNotADatabaseFailsToOpenButStaysListed)
 TEST_F(BackupSourceTest, UnlockingABackupThatIsNotEncryptedIsANoOpAndUnknownIdsFail)
 {
     const std::string folder = MakeTempFolder("backup-plain");
-    { BackupBuilder backup(folder); }
+    {
+        BackupBuilder backup(folder);
+    }
     SetDeviceFolders({folder});
     const auto listed = Listed(pods_);
     ASSERT_EQ(listed.size(), 1u);
