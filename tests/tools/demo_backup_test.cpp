@@ -483,20 +483,18 @@ TEST(DemoBackup, HostileBackupKeepsItsTraps)
 
 TEST(DemoBackup, GeneratorWritesTheSameBytesEveryTime)
 {
-    // The encrypted backup, where keys and salts could most easily vary.
+    // Keys, salts and the write-ahead log's salts could all vary by run.
     const std::string again = MakeTempFolder("again");
-    const std::string command = std::string("\"") + DEMO_BACKUP_PROGRAM + "\" --variant backup-encrypted \"" +
-                                again + "\"";
+    const std::string command = std::string("\"") + DEMO_BACKUP_PROGRAM + "\" \"" + again + "\"";
     ASSERT_EQ(std::system(command.c_str()), 0);
-    const std::filesystem::path written = BackupFolder("backup-encrypted");
+    const std::filesystem::path written = BackupFolder("");
     std::size_t files = 0;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(again + "/backup-encrypted")) {
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(again)) {
         if (!entry.is_regular_file())
             continue;
-        const std::filesystem::path relative = std::filesystem::relative(entry.path(),
-                                                                         again + "/backup-encrypted");
+        const std::filesystem::path relative = std::filesystem::relative(entry.path(), again);
         EXPECT_EQ(ReadTextFile(entry.path().string()), ReadTextFile((written / relative).string())) << relative;
         ++files;
     }
-    EXPECT_GT(files, 20u);
+    EXPECT_GT(files, 100u);
 }

@@ -89,6 +89,8 @@ void ContentDatabases::WriteMessages(const std::string& path, const MessageStore
         return modern ? seconds * 1000000000LL : seconds;
     };
 
+    if (newestInLog > 0)
+        SqliteFile::SeedRandomness(2001);
     SqliteFile database(path);
     if (newestInLog > 0)
         database.Exec("PRAGMA journal_mode=WAL; PRAGMA wal_autocheckpoint=0;");

@@ -90,3 +90,8 @@ void SqliteFile::KeepLogOnClose()
 {
     sqlite3_db_config(database_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
 }
+
+void SqliteFile::SeedRandomness(int seed)
+{
+    sqlite3_test_control(SQLITE_TESTCTRL_PRNG_SEED, seed, nullptr);
+}

@@ -67,6 +67,9 @@ public:
     // Leaves the write-ahead log and its index beside the database when the
     // file is closed, as a phone's database is found mid-use.
     void KeepLogOnClose();
+    // The write-ahead log's salts come from SQLite's random numbers: seeded
+    // here, they are the same on every run.
+    static void SeedRandomness(int seed);
 
 private:
     sqlite3* database_ = nullptr;
