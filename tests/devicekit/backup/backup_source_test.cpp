@@ -252,4 +252,115 @@ TEST_F(BackupSourceTest, UnlockingABackupThatIsNotEncryptedIsANoOpAndUnknownIdsF
     EXPECT_EQ(UnlockBackup(listed[0].second.c_str(), nullptr), POD_UNLOCK_FAILED);
 }
 
+std::string DemoBackupFolder(const char* name)
+{
+    return DemoDeviceFolder("backups") + "/" + name;
+}
+
+// Every category of a device read through the services, and every file its
+// lists name copied into target; what was read, by category.
+std::map<std::string, int> ReadEverything(PodDevice* device, HandoverService* handover, const std::string& id,
+                                          const std::string& target)
+{
+    std::map<std::string, int> counts;
+    int copied = 0;
+    const auto copyAll = [&](plist_t list) {
+        for (uint32_t i = 0; i < ArraySize(ItemsOf(list)); ++i) {
+            const std::string path = StringOf(plist_array_get_item(ItemsOf(list), i), "path");
+            const std::string local = target + "/" + std::to_string(copied++);
+            if (device->CopyFileToLocal(device, path.c_str(), local.c_str(), nullptr) == POD_COPY_OK)
+                ++counts["copied"];
+        }
+    };
+    PlistHolder roll(device->GetCameraRoll(device, 0, 0));
+    counts["camera roll"] = static_cast<int>(ArraySize(ItemsOf(roll.get())));
+    copyAll(roll.get());
+    PlistHolder memos(device->GetVoiceMemos(device, 0, 0));
+    counts["voice memos"] = static_cast<int>(ArraySize(ItemsOf(memos.get())));
+    copyAll(memos.get());
+
+    int count = 0;
+    HandoverContact* contacts = handover->GetContacts(nullptr, id.c_str(), &count);
+    counts["contacts"] = count;
+    HandoverConversation* messages = handover->GetMessages(nullptr, id.c_str(), &count, contacts);
+    counts["conversations"] = count;
+    handover->FreeMessages(messages);
+    HandoverNote* notes = handover->GetNotes(nullptr, id.c_str(), &count);
+    counts["notes"] = count;
+    handover->FreeNotes(notes);
+    HandoverBookmark* bookmarks = handover->GetBookmarks(nullptr, id.c_str(), &count);
+    counts["bookmarks"] = count;
+    handover->FreeBookmarks(bookmarks);
+    HandoverCall* calls = handover->GetCalls(nullptr, id.c_str(), &count, contacts);
+    counts["calls"] = count;
+    handover->FreeCalls(calls);
+    handover->FreeContacts(contacts);
+    return counts;
+}
+
 } // namespace
+
+TEST_F(BackupSourceTest, AnEncryptedBackupOpensWithItsPasswordOnlyAndStaysOpenForTheSession)
+{
+    const std::string folder = DemoBackupFolder("backup-encrypted");
+    const std::string before = FolderFingerprint(folder);
+    std::string id;
+    PodDevice* device = Open(folder, &id);
+    ASSERT_NE(device, nullptr);
+    const std::string work = MakeTempFolder("encrypted-work");
+    EXPECT_EQ(device->Initialize(device, work.c_str()), POD_INIT_PASSWORD_NEEDED);
+    PlistHolder info(device->GetDeviceInfo(device));
+    EXPECT_TRUE(Flag(info.get(), "BackupEncrypted"));
+    EXPECT_EQ(StringOf(info.get(), "DeviceName"), "Anna's iPhone");
+    // Locked, nothing can be read and nothing was decrypted.
+    EXPECT_EQ(device->GetCameraRoll(device, 0, 0), nullptr);
+    int count = -1;
+    EXPECT_EQ(handover_->GetContacts(nullptr, id.c_str(), &count), nullptr);
+    EXPECT_EQ(count, 0);
+    EXPECT_TRUE(Entries(work).empty());
+
+    for (const char* wrong : {"Corvane", "", "corvane ", "corvanecorvane"})
+        EXPECT_EQ(UnlockBackup(id.c_str(), wrong), POD_UNLOCK_WRONG_PASSWORD) << wrong;
+    EXPECT_EQ(UnlockBackup(id.c_str(), "corvane"), POD_UNLOCK_OK);
+
+    // The next opening (a new detection) finds the keys.
+    PodDevice* again = pods_->OpenDevice(id.c_str(), "backup");
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->Initialize(again, work.c_str()), POD_INIT_READY);
+    const std::string target = MakeTempFolder("encrypted-copies");
+    const auto counts = ReadEverything(again, handover_, id, target);
+    const std::string plainTarget = MakeTempFolder("plain-copies");
+    const auto plain = [&] {
+        std::string plainId;
+        PodDevice* plainDevice = Open(DemoBackupFolder("backup"), &plainId);
+        EXPECT_EQ(plainDevice->Initialize(plainDevice, MakeTempFolder("plain-work").c_str()), POD_INIT_READY);
+        return ReadEverything(plainDevice, handover_, plainId, plainTarget);
+    }();
+    for (const char* category : {"camera roll", "voice memos", "contacts", "conversations", "notes", "bookmarks"})
+        EXPECT_EQ(counts.at(category), plain.at(category)) << category;
+    EXPECT_GT(counts.at("contacts"), 0);
+    EXPECT_EQ(counts.at("copied"), plain.at("copied"));
+    // The decrypted pictures and recordings are the plain backup's, byte for byte.
+    EXPECT_GT(counts.at("copied"), 0);
+    for (int i = 0; i < counts.at("copied"); ++i)
+        EXPECT_EQ(ReadTextFile(target + "/" + std::to_string(i)),
+                  ReadTextFile(plainTarget + "/" + std::to_string(i)))
+            << i;
+    pods_->CloseDevice(again);
+    EXPECT_TRUE(Entries(work).empty());
+    EXPECT_EQ(FolderFingerprint(folder), before);
+}
+
+TEST_F(BackupSourceTest, ReadingAndCopyingEverythingLeavesEveryDemoBackupAsItWas)
+{
+    for (const char* name : {"backup", "backup-ios12", "backup-incomplete", "backup-hostile"}) {
+        const std::string folder = DemoBackupFolder(name);
+        const std::string before = FolderFingerprint(folder);
+        std::string id;
+        PodDevice* device = Open(folder, &id);
+        ASSERT_NE(device, nullptr) << name;
+        EXPECT_EQ(device->Initialize(device, MakeTempFolder("work").c_str()), POD_INIT_READY) << name;
+        ReadEverything(device, handover_, id, MakeTempFolder("copies"));
+        EXPECT_EQ(FolderFingerprint(folder), before) << name;
+    }
+}
