@@ -42,9 +42,12 @@ std::optional<std::string> ShownTitle(const std::optional<std::string>& title)
     return title;
 }
 
-bool IsReadingList(const Row& row)
+// The hidden folders that hold the user's own pages; the browser's other
+// hidden lists are its own.
+bool IsUsersList(const Row& row)
 {
-    return row.title && *row.title == "com.apple.ReadingList";
+    return row.title && (*row.title == "com.apple.ReadingList" || *row.title == "BookmarksBar" ||
+                         *row.title == "BookmarksMenu");
 }
 
 class TreeBuilder {
@@ -109,8 +112,7 @@ private:
             placed_[child] = true;
             HandoverBookmark* node = nullptr;
             if (row.type == kFolder) {
-                // The browser's own hidden lists are not the user's bookmarks.
-                if (row.hidden && !IsReadingList(row))
+                if (row.hidden && !IsUsersList(row))
                     continue;
                 node = arena_->NewBookmark();
                 node->parent = folder;
@@ -151,9 +153,12 @@ HandoverBookmark* BookmarksDatabase::Read(const std::string& path, RecordArena* 
     if (!columns.count("id") || !columns.count("parent"))
         return nullptr;
     const auto column = [&](const char* name) { return RecordQuery::Column(columns, "", name); };
-    auto statement = database->Prepare("SELECT id, parent, " + column("type") + ", " + column("title") + ", " +
-                                       column("url") + ", " + column("hidden") + ", " + column("order_index") +
-                                       " FROM bookmarks WHERE id IS NOT NULL ORDER BY id");
+    auto statement = database->Prepare(
+        "SELECT id, parent, " + column("type") + ", " + column("title") + ", " + column("url") + ", " +
+        column("hidden") + ", " + column("order_index") + " FROM bookmarks WHERE id IS NOT NULL" +
+        // Bookmarks deleted on the phone stay until
+        // the deletion has been synced.
+        (columns.count("deleted") ? " AND IFNULL(deleted, 0) = 0" : "") + " ORDER BY id");
     if (!statement)
         return nullptr;
     std::vector<Row> rows;

@@ -3,9 +3,9 @@
 // The browser's bookmarks of a backup (Safari's Bookmarks.db) as a tree: a
 // root folder "Bookmarks" holding the top-level folders and bookmarks, each
 // folder's children in the order the user gave them. The hidden folders the
-// browser keeps for itself are left out, except the Reading List, which is
-// the user's own pages and is shown as a folder "Reading List"; the
-// Favorites bar is shown as "Favorites".
+// browser keeps for itself are left out, and so are bookmarks deleted but
+// not yet synced; the Reading List is the user's own pages and is shown as a
+// folder "Reading List", the Favorites bar as "Favorites".
 //
 // The table links each row to its parent by id, so a damaged file may hold
 // loops or parents that do not exist: every row is placed at most once,

@@ -281,14 +281,13 @@ TEST(NotesDatabase, ReadsFiveHundredNotesAndNothingOfADamagedStore)
     EXPECT_EQ(notes.front().title, "Note 499");
     EXPECT_EQ(notes.back().title, "Note 0");
 
-    WriteTruncatedCopy(path, folder + "/truncated.sqlite");
-    int count = -1;
-    EXPECT_TRUE(ReadNotes(folder + "/truncated.sqlite", &count).empty());
-    EXPECT_EQ(count, 0);
-    for (const NamedFile& file : FilesThatAreNoPhoneDatabase(folder)) {
+    std::vector<NamedFile> files = FilesThatAreNoPhoneDatabase(folder);
+    for (const NamedFile& damaged : WriteDamagedCopies(path, folder))
+        files.push_back(damaged);
+    for (const NamedFile& file : files) {
         SCOPED_TRACE(file.name);
         RecordArena arena;
-        count = -1;
+        int count = -1;
         EXPECT_EQ(NotesDatabase::Read(file.path, &arena, &count), nullptr);
         EXPECT_EQ(count, 0);
         count = -1;

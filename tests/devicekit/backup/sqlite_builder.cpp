@@ -6,6 +6,7 @@
 
 #include <sqlite3.h>
 
+#include <cstdint>
 #include <filesystem>
 
 SqliteBuilder::SqliteBuilder(const std::string& path)
@@ -107,9 +108,17 @@ std::vector<NamedFile> FilesThatAreNoPhoneDatabase(const std::string& folder)
     return files;
 }
 
-void WriteTruncatedCopy(const std::string& from, const std::string& to)
+std::vector<NamedFile> WriteDamagedCopies(const std::string& from, const std::string& folder)
 {
     const std::string bytes = ReadTextFile(from);
-    ASSERT_GT(bytes.size(), 8192u) << "too small to lose whole pages";
-    WriteTextFile(to, bytes.substr(0, bytes.size() / 2));
+    EXPECT_GT(bytes.size(), 16384u) << "too small to lose whole pages";
+    const std::vector<NamedFile> files = {{"truncated", folder + "/truncated.db"},
+                                          {"last pages overwritten", folder + "/overwritten.db"}};
+    WriteTextFile(files[0].path, bytes.substr(0, bytes.size() / 2));
+    std::string overwritten = bytes;
+    const std::size_t start = bytes.size() * 3 / 4;
+    for (std::size_t i = start; i < overwritten.size(); ++i)
+        overwritten[i] = static_cast<char>((i * 131) ^ 0x5a);
+    WriteTextFile(files[1].path, overwritten);
+    return files;
 }

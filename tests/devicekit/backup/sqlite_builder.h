@@ -61,5 +61,7 @@ struct NamedFile {
 };
 std::vector<NamedFile> FilesThatAreNoPhoneDatabase(const std::string& folder);
 
-// A copy of the database at from cut to half its size, at to.
-void WriteTruncatedCopy(const std::string& from, const std::string& to);
+// Damaged copies of the database at from, in folder: one cut to half its
+// size (SQLite refuses it at the first read), one with its last quarter
+// overwritten by noise (a table read from its start fails part way).
+std::vector<NamedFile> WriteDamagedCopies(const std::string& from, const std::string& folder);
