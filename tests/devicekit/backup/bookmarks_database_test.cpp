@@ -7,9 +7,11 @@
 #include "record_reader.h"
 #include "sqlite_builder.h"
 #include "support/temp_home.h"
+#include "utf8_text.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -56,42 +58,48 @@ std::string Tree(const std::string& path, int* count)
     return out;
 }
 
+// The browser's own folders, a folder of the user's, hidden lists, rows
+// deleted, of no known type or without address, a loop, a row that is its
+// own parent and one whose parent is missing.
+void WriteSampleBookmarks(const std::string& path)
+{
+    SqliteBuilder db(path);
+    db.Exec(kSchema);
+    db.RunRows(kInsert, {
+                            // The root points into its own tree: it is not placed twice.
+                            {0, 0, 3, 1, "Root", nullptr, 0, 0, 0},
+                            {1, 1, 0, 1, "BookmarksBar", nullptr, 0, 0, 0},
+                            {2, 3, 0, 1, "com.apple.ReadingList", nullptr, 1, 2, 0},
+                            {3, 0, 0, 1, "Work", nullptr, 0, 1, 0},
+                            {4, 4, 0, 1, "com.apple.bookmarks.OtherList", nullptr, 1, 4, 0},
+                            {5, 0, 0, 0, "Top", "https://top.example/", 0, 3, 0},
+                            // Favorites, out of id order, two with one position.
+                            {10, 0, 1, 0, "Apple", "https://www.apple.com/", 0, 1, 0},
+                            {11, 0, 1, 0, "Wiki", "https://wikipedia.org/", 0, 0, 0},
+                            {12, 0, 1, 0, "Tie B", "https://b.example/", 0, 5, 0},
+                            {13, 0, 1, 0, "Tie A\xff", "https://a.example/", 0, 5, 0},
+                            {20, 0, 2, 0, "Article", "https://news.example/1", 0, 0, 0},
+                            {30, 0, 3, 0, "Intranet", "http://intranet/", 0, 0, 0},
+                            {31, 0, 3, 1, "Empty", nullptr, 0, 1, 0},
+                            {32, 0, 3, 0, "No address", nullptr, 0, 2, 0},
+                            {33, 0, 3, 0, "Deleted", "https://deleted.example/", 0, 3, 1},
+                            {34, 0, 3, 7, "Unknown type", "https://odd.example/", 0, 4, 0},
+                            {40, 0, 4, 0, "Browser's own", "https://own.example/", 0, 0, 0},
+                            // A loop, a row that is its own parent, a missing parent.
+                            {50, 0, 51, 1, "Loop A", nullptr, 0, 0, 0},
+                            {51, 0, 50, 1, "Loop B", nullptr, 0, 0, 0},
+                            {52, 0, 51, 0, "In the loop", "https://loop.example/", 0, 0, 0},
+                            {60, 0, 60, 1, "Own parent", nullptr, 0, 0, 0},
+                            {70, 0, 999, 0, "Orphan", "https://orphan.example/", 0, 0, 0},
+                        });
+}
+
 } // namespace
 
 TEST(BookmarksDatabase, BuildsTheTreeTheUserSees)
 {
     const std::string path = MakeTempFolder("bookmarks") + "/Bookmarks.db";
-    {
-        SqliteBuilder db(path);
-        db.Exec(kSchema);
-        db.RunRows(kInsert, {
-                                // The root points into its own tree: it is not placed twice.
-                                {0, 0, 3, 1, "Root", nullptr, 0, 0, 0},
-                                {1, 1, 0, 1, "BookmarksBar", nullptr, 0, 0, 0},
-                                {2, 3, 0, 1, "com.apple.ReadingList", nullptr, 1, 2, 0},
-                                {3, 0, 0, 1, "Work", nullptr, 0, 1, 0},
-                                {4, 4, 0, 1, "com.apple.bookmarks.OtherList", nullptr, 1, 4, 0},
-                                {5, 0, 0, 0, "Top", "https://top.example/", 0, 3, 0},
-                                // Favorites, out of id order, two with one position.
-                                {10, 0, 1, 0, "Apple", "https://www.apple.com/", 0, 1, 0},
-                                {11, 0, 1, 0, "Wiki", "https://wikipedia.org/", 0, 0, 0},
-                                {12, 0, 1, 0, "Tie B", "https://b.example/", 0, 5, 0},
-                                {13, 0, 1, 0, "Tie A\xff", "https://a.example/", 0, 5, 0},
-                                {20, 0, 2, 0, "Article", "https://news.example/1", 0, 0, 0},
-                                {30, 0, 3, 0, "Intranet", "http://intranet/", 0, 0, 0},
-                                {31, 0, 3, 1, "Empty", nullptr, 0, 1, 0},
-                                {32, 0, 3, 0, "No address", nullptr, 0, 2, 0},
-                                {33, 0, 3, 0, "Deleted", "https://deleted.example/", 0, 3, 1},
-                                {34, 0, 3, 7, "Unknown type", "https://odd.example/", 0, 4, 0},
-                                {40, 0, 4, 0, "Browser's own", "https://own.example/", 0, 0, 0},
-                                // A loop, a row that is its own parent, a missing parent.
-                                {50, 0, 51, 1, "Loop A", nullptr, 0, 0, 0},
-                                {51, 0, 50, 1, "Loop B", nullptr, 0, 0, 0},
-                                {52, 0, 51, 0, "In the loop", "https://loop.example/", 0, 0, 0},
-                                {60, 0, 60, 1, "Own parent", nullptr, 0, 0, 0},
-                                {70, 0, 999, 0, "Orphan", "https://orphan.example/", 0, 0, 0},
-                            });
-    }
+    WriteSampleBookmarks(path);
     int count = 0;
     EXPECT_EQ(Tree(path, &count), "Bookmarks/\n"
                                   "  Favorites/\n"
@@ -203,4 +211,28 @@ TEST(BookmarksDatabase, GivesNothingForFilesThatAreNoBookmarks)
         EXPECT_EQ(Tree(file.path, &count), "<none>");
         EXPECT_EQ(count, 0);
     }
+}
+
+TEST(BookmarksDatabase, KeepsItsPromisesOnEveryOneByteDamage)
+{
+    const std::string folder = MakeTempFolder("bookmarks-damage");
+    WriteSampleBookmarks(folder + "/Bookmarks.db");
+    ForEachOneByteDamage(folder + "/Bookmarks.db", folder, [](const std::string& path) {
+        RecordArena arena;
+        int count = -1;
+        const HandoverBookmark* root = BookmarksDatabase::Read(path, &arena, &count);
+        int withUrl = 0;
+        std::function<void(const HandoverBookmark*, int)> walk = [&](const HandoverBookmark* node, int depth) {
+            ASSERT_LE(depth, RecordReader::kMaxBookmarkDepth);
+            for (const char* text : {node->title, node->url})
+                EXPECT_TRUE(!text || devicekit::Utf8Text::IsValid(text));
+            if (node->url && *node->url)
+                ++withUrl;
+            for (const HandoverBookmark* child = node->firstChild; child; child = child->nextSibling)
+                walk(child, depth + 1);
+        };
+        if (root)
+            walk(root, 0);
+        EXPECT_EQ(count, withUrl);
+    });
 }

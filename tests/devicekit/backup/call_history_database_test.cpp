@@ -8,6 +8,7 @@
 #include "backup/call_history_database.h"
 #include "sqlite_builder.h"
 #include "support/temp_home.h"
+#include "utf8_text.h"
 
 #include <gtest/gtest.h>
 
@@ -63,26 +64,30 @@ struct Contacts {
     HandoverContact alice{aliceName.c_str(), &alicePhone, &bob, nullptr, 0};
 };
 
+// Calls of each kind, to and from known numbers and addresses, with a name
+// stored, with a damaged address, without date or address, of absurd length.
+void WriteSampleCalls(const std::string& path)
+{
+    SqliteBuilder db(path);
+    db.Exec(kSchema);
+    db.RunRows(kInsert,
+               {
+                   {"+14155550102", 700000100.0, 12.6, 1, 1, 1, nullptr, "com.apple.Telephony"},
+                   // Addresses kept as blobs of UTF-8, as some versions do.
+                   {BlobValue{"alice@example.com"}, 700000300.0, 300.4, 0, 1, 8, nullptr, "com.apple.FaceTime"},
+                   {"+4915112345678", 700000200.0, 0.0, 0, 0, 16, "Carol (stored)", "com.apple.FaceTime"},
+                   {BlobValue{"0301\xff 234"}, nullptr, -5.0, 0, 0, 99, "", nullptr},
+                   {"030 1234567", 700000000.0, 1e12, 1, 1, 1, "Robert (stored)", nullptr},
+                   {nullptr, 699999999.0, 59.5, 0, 1, 1, nullptr, nullptr},
+               });
+}
+
 } // namespace
 
 TEST(CallHistoryDatabase, ReadsCallsNewestFirstWithTheirNamesAndKinds)
 {
     const std::string path = MakeTempFolder("calls") + "/CallHistory.storedata";
-    {
-        SqliteBuilder db(path);
-        db.Exec(kSchema);
-        db.RunRows(
-            kInsert,
-            {
-                {"+14155550102", 700000100.0, 12.6, 1, 1, 1, nullptr, "com.apple.Telephony"},
-                // Addresses kept as blobs of UTF-8, as some versions do.
-                {BlobValue{"alice@example.com"}, 700000300.0, 300.4, 0, 1, 8, nullptr, "com.apple.FaceTime"},
-                {"+4915112345678", 700000200.0, 0.0, 0, 0, 16, "Carol (stored)", "com.apple.FaceTime"},
-                {BlobValue{"0301\xff 234"}, nullptr, -5.0, 0, 0, 99, "", nullptr},
-                {"030 1234567", 700000000.0, 1e12, 1, 1, 1, "Robert (stored)", nullptr},
-                {nullptr, 699999999.0, 59.5, 0, 1, 1, nullptr, nullptr},
-            });
-    }
+    WriteSampleCalls(path);
     Contacts contacts;
     int count = 0;
     const std::vector<Call> calls = ReadCalls(path, &contacts.alice, &count);
@@ -198,4 +203,26 @@ TEST(CallHistoryDatabase, GivesNothingForFilesThatAreNoCallHistory)
         EXPECT_TRUE(ReadCalls(file.path, nullptr, &count).empty());
         EXPECT_EQ(count, 0);
     }
+}
+
+TEST(CallHistoryDatabase, KeepsItsPromisesOnEveryOneByteDamage)
+{
+    const std::string folder = MakeTempFolder("calls-damage");
+    WriteSampleCalls(folder + "/CallHistory.storedata");
+    Contacts contacts;
+    ForEachOneByteDamage(folder + "/CallHistory.storedata", folder, [&](const std::string& path) {
+        RecordArena arena;
+        int count = -1;
+        int listed = 0;
+        for (HandoverCall* call = CallHistoryDatabase::Read(path, &arena, &count, &contacts.alice); call;
+             call = call->next) {
+            ++listed;
+            for (const char* text : {call->address, call->name, call->dateTime, call->kind})
+                EXPECT_TRUE(!text || devicekit::Utf8Text::IsValid(text));
+            EXPECT_GE(call->duration, 0);
+            EXPECT_LE(call->duration, CallHistoryDatabase::kMaxDurationSeconds);
+            EXPECT_NE(call->kind, nullptr);
+        }
+        EXPECT_EQ(count, listed);
+    });
 }

@@ -9,6 +9,7 @@
 #include "note_data_builder.h"
 #include "sqlite_builder.h"
 #include "support/temp_home.h"
+#include "utf8_text.h"
 
 #include <gtest/gtest.h>
 
@@ -125,6 +126,29 @@ void AddNote(SqliteBuilder& db, const StoreLayout& layout, const NoteRow& note)
     db.Run("INSERT INTO ZICNOTEDATA (Z_ENT, ZNOTE, ZDATA) VALUES (9, ?, ?)", {note.id, note.data});
 }
 
+// A store with two folders and five notes: plain, untitled, locked, waiting
+// to be purged, and one without folder or dates whose title and data are
+// damaged.
+void WriteSampleStore(const std::string& path, const StoreLayout& layout)
+{
+    SqliteBuilder db(path);
+    CreateStore(db, layout);
+    AddFolder(db, 1, "Work");
+    AddFolder(db, 2, "Recipes");
+    AddNote(db, layout, {10, "Shopping", 1, 0, 0, 700000000.0, 710000000.5, NoteData("Shopping\nmilk")});
+    // Without a title: its first line with something on it.
+    AddNote(
+        db, layout,
+        {11, nullptr, 2, 0, 0, 701000000.0, 705000000.0, NoteData("\n  \n  Call the plumber \t\nabout the sink")});
+    // Locked: its data is never decoded, even when it would decode.
+    AddNote(db, layout, {12, "Bank", 1, 1, 0, 702000000.0, 708000000.0, NoteData("secret PIN")});
+    // Waiting to be purged, though it is the newest.
+    AddNote(db, layout, {13, "Gone", 1, 0, 1, 703000000.0, 720000000.0, NoteData("deleted")});
+    // Without folder or dates, a title cut at its bad byte, data that
+    // does not decode.
+    AddNote(db, layout, {14, "Draft\xff!", nullptr, 0, 0, nullptr, nullptr, BlobValue{"not gzip"}});
+}
+
 } // namespace
 
 TEST(NotesDatabase, ReadsNotesOfEachLayoutNewestFirst)
@@ -132,24 +156,7 @@ TEST(NotesDatabase, ReadsNotesOfEachLayoutNewestFirst)
     for (const StoreLayout& layout : kLayouts) {
         SCOPED_TRACE(layout.name);
         const std::string path = MakeTempFolder("notes") + "/NoteStore.sqlite";
-        {
-            SqliteBuilder db(path);
-            CreateStore(db, layout);
-            AddFolder(db, 1, "Work");
-            AddFolder(db, 2, "Recipes");
-            AddNote(db, layout, {10, "Shopping", 1, 0, 0, 700000000.0, 710000000.5, NoteData("Shopping\nmilk")});
-            // Without a title: its first line with something on it.
-            AddNote(db, layout,
-                    {11, nullptr, 2, 0, 0, 701000000.0, 705000000.0,
-                     NoteData("\n  \n  Call the plumber \t\nabout the sink")});
-            // Locked: its data is never decoded, even when it would decode.
-            AddNote(db, layout, {12, "Bank", 1, 1, 0, 702000000.0, 708000000.0, NoteData("secret PIN")});
-            // Waiting to be purged, though it is the newest.
-            AddNote(db, layout, {13, "Gone", 1, 0, 1, 703000000.0, 720000000.0, NoteData("deleted")});
-            // Without folder or dates, a title cut at its bad byte, data that
-            // does not decode.
-            AddNote(db, layout, {14, "Draft\xff!", nullptr, 0, 0, nullptr, nullptr, BlobValue{"not gzip"}});
-        }
+        WriteSampleStore(path, layout);
         const std::vector<Note> notes = ReadNotes(path);
         ASSERT_EQ(notes.size(), 4u);
         EXPECT_EQ(notes[0].title, "Shopping");
@@ -352,4 +359,24 @@ TEST(NotesDatabase, ReadsTheOldNotesDatabaseAsHtml)
         EXPECT_EQ(notes[2].content, "<div>Older</div>");
         EXPECT_EQ(notes[2].folder, "<null>");
     }
+}
+
+TEST(NotesDatabase, KeepsItsPromisesOnEveryOneByteDamage)
+{
+    const std::string folder = MakeTempFolder("notes-damage");
+    WriteSampleStore(folder + "/NoteStore.sqlite", kLayouts[1]);
+    ForEachOneByteDamage(folder + "/NoteStore.sqlite", folder, [](const std::string& path) {
+        RecordArena arena;
+        int count = -1;
+        int listed = 0;
+        for (HandoverNote* note = NotesDatabase::Read(path, &arena, &count); note; note = note->next) {
+            ++listed;
+            for (const char* text : {note->title, note->content, note->folder, note->created, note->modified})
+                EXPECT_TRUE(!text || devicekit::Utf8Text::IsValid(text));
+            if (note->locked) {
+                EXPECT_EQ(note->content, nullptr);
+            }
+        }
+        EXPECT_EQ(count, listed);
+    });
 }

@@ -7,6 +7,7 @@
 #include "backup/photo_library.h"
 #include "sqlite_builder.h"
 #include "support/temp_home.h"
+#include "utf8_text.h"
 
 #include <gtest/gtest.h>
 
@@ -41,6 +42,33 @@ std::int64_t Unix(double stored)
     return static_cast<std::int64_t>(stored) + AppleTime::kEpochOffset;
 }
 
+// Photos and videos, hidden and deleted, one file named thrice, values out
+// of range and names that cannot be files of the camera roll.
+void WriteSampleAssets(const std::string& path, const char* table)
+{
+    SqliteBuilder db(path);
+    db.Exec(Schema(table));
+    db.RunRows(Insert(table), {
+                                  {"DCIM/100APPLE", "IMG_0001.HEIC", 700000000.25, 0, 0, 0, 4032, 3024, 0.0},
+                                  {"DCIM/100APPLE", "IMG_0002.MOV", 700000100.0, 1, 0, 0, 1920, 1080, 12.5},
+                                  {"DCIM/101APPLE", "IMG_0100.JPG", 700000200.0, 0, 1, 0, 640, 480, 0.0},
+                                  {"DCIM/101APPLE", "IMG_0101.PNG", 700000300.0, 0, 0, 1, 100, 100, 0.0},
+                                  // One file named three times: the row not in Recently Deleted counts.
+                                  {"DCIM/102APPLE", "IMG_0200.JPG", 1.0, 0, 0, 1, 1, 1, 0.0},
+                                  {"DCIM/102APPLE", "IMG_0200.JPG", 2.0, 0, 0, 0, 10, 10, 0.0},
+                                  {"DCIM/102APPLE", "IMG_0200.JPG", 3.0, 0, 0, 1, 1, 1, 0.0},
+                                  // Values out of range read as unknown.
+                                  {"DCIM/103APPLE/", "IMG_0300.JPG", 0.0, 7, 0, 0, -5, 1000000000, -1.0},
+                                  {nullptr, "loose.jpg", 700000000.0, 1, 0, 0, 0, 0, 1e12},
+                                  // Names that cannot be files of the camera roll.
+                                  {"DCIM/100APPLE", nullptr, 1.0, 0, 0, 0, 1, 1, 0.0},
+                                  {"DCIM/100APPLE", "", 1.0, 0, 0, 0, 1, 1, 0.0},
+                                  {"DCIM/100APPLE", "../../escape.jpg", 1.0, 0, 0, 0, 1, 1, 0.0},
+                                  {"DCIM/100APPLE", "..", 1.0, 0, 0, 0, 1, 1, 0.0},
+                                  {"DCIM/\xff", "IMG_0400.JPG", 1.0, 0, 0, 0, 1, 1, 0.0},
+                              });
+}
+
 } // namespace
 
 TEST(PhotoLibrary, ReadsTheAssetsOfEitherTable)
@@ -48,30 +76,7 @@ TEST(PhotoLibrary, ReadsTheAssetsOfEitherTable)
     for (const char* table : {"ZGENERICASSET", "ZASSET"}) {
         SCOPED_TRACE(table);
         const std::string path = MakeTempFolder("photos") + "/Photos.sqlite";
-        {
-            SqliteBuilder db(path);
-            db.Exec(Schema(table));
-            db.RunRows(Insert(table),
-                       {
-                           {"DCIM/100APPLE", "IMG_0001.HEIC", 700000000.25, 0, 0, 0, 4032, 3024, 0.0},
-                           {"DCIM/100APPLE", "IMG_0002.MOV", 700000100.0, 1, 0, 0, 1920, 1080, 12.5},
-                           {"DCIM/101APPLE", "IMG_0100.JPG", 700000200.0, 0, 1, 0, 640, 480, 0.0},
-                           {"DCIM/101APPLE", "IMG_0101.PNG", 700000300.0, 0, 0, 1, 100, 100, 0.0},
-                           // One file named twice: the row not in Recently Deleted counts.
-                           {"DCIM/102APPLE", "IMG_0200.JPG", 1.0, 0, 0, 1, 1, 1, 0.0},
-                           {"DCIM/102APPLE", "IMG_0200.JPG", 2.0, 0, 0, 0, 10, 10, 0.0},
-                           {"DCIM/102APPLE", "IMG_0200.JPG", 3.0, 0, 0, 1, 1, 1, 0.0},
-                           // Values out of range read as unknown.
-                           {"DCIM/103APPLE/", "IMG_0300.JPG", 0.0, 7, 0, 0, -5, 1000000000, -1.0},
-                           {nullptr, "loose.jpg", 700000000.0, 1, 0, 0, 0, 0, 1e12},
-                           // Names that cannot be files of the camera roll.
-                           {"DCIM/100APPLE", nullptr, 1.0, 0, 0, 0, 1, 1, 0.0},
-                           {"DCIM/100APPLE", "", 1.0, 0, 0, 0, 1, 1, 0.0},
-                           {"DCIM/100APPLE", "../../escape.jpg", 1.0, 0, 0, 0, 1, 1, 0.0},
-                           {"DCIM/100APPLE", "..", 1.0, 0, 0, 0, 1, 1, 0.0},
-                           {"DCIM/\xff", "IMG_0400.JPG", 1.0, 0, 0, 0, 1, 1, 0.0},
-                       });
-        }
+        WriteSampleAssets(path, table);
         const auto assets = PhotoLibrary::Read(path);
         EXPECT_EQ(assets.size(), 7u);
 
@@ -148,4 +153,22 @@ TEST(PhotoLibrary, ReadsTwentyThousandAssetsAndNothingOfADamagedLibrary)
         SCOPED_TRACE(file.name);
         EXPECT_TRUE(PhotoLibrary::Read(file.path).empty());
     }
+}
+
+TEST(PhotoLibrary, KeepsItsPromisesOnEveryOneByteDamage)
+{
+    const std::string folder = MakeTempFolder("photos-damage");
+    WriteSampleAssets(folder + "/Photos.sqlite", "ZASSET");
+    ForEachOneByteDamage(folder + "/Photos.sqlite", folder, [](const std::string& path) {
+        for (const auto& [name, asset] : PhotoLibrary::Read(path)) {
+            EXPECT_TRUE(devicekit::Utf8Text::IsValid(name));
+            EXPECT_FALSE(name.empty());
+            EXPECT_NE(name.back(), '/');
+            EXPECT_TRUE(asset.kind == PhotoAsset::kPhoto || asset.kind == PhotoAsset::kVideo);
+            EXPECT_GE(asset.width, 0);
+            EXPECT_GE(asset.height, 0);
+            EXPECT_GE(asset.duration, 0);
+            EXPECT_LE(asset.duration, PhotoLibrary::kMaxDuration);
+        }
+    });
 }

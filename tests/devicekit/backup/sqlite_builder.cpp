@@ -122,3 +122,20 @@ std::vector<NamedFile> WriteDamagedCopies(const std::string& from, const std::st
     WriteTextFile(files[1].path, overwritten);
     return files;
 }
+
+void ForEachOneByteDamage(const std::string& from, const std::string& folder,
+                          const std::function<void(const std::string& path)>& read)
+{
+    const std::string bytes = ReadTextFile(from);
+    const std::string path = folder + "/one-byte-damage.db";
+    const std::size_t stride = bytes.size() / 300 + 1;
+    for (std::size_t at = 0; at < bytes.size(); at += stride) {
+        std::string damaged = bytes;
+        damaged[at] = static_cast<char>(damaged[at] ^ (at % 2 ? 0xff : 0x01));
+        std::filesystem::remove(path + "-wal");
+        std::filesystem::remove(path + "-shm");
+        WriteTextFile(path, damaged);
+        SCOPED_TRACE(at);
+        read(path);
+    }
+}

@@ -3,6 +3,7 @@
 // with SQLite's own C interface, in the schemas the phone's databases have.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -65,3 +66,9 @@ std::vector<NamedFile> FilesThatAreNoPhoneDatabase(const std::string& folder);
 // size (SQLite refuses it at the first read), one with its last quarter
 // overwritten by noise (a table read from its start fails part way).
 std::vector<NamedFile> WriteDamagedCopies(const std::string& from, const std::string& folder);
+
+// Calls read with copies of the database at from (in folder), each with one
+// byte changed, at a stride that reaches every page of a small file: whatever
+// SQLite still makes of such a file, a reader must stay within its promises.
+void ForEachOneByteDamage(const std::string& from, const std::string& folder,
+                          const std::function<void(const std::string& path)>& read);

@@ -7,6 +7,7 @@
 #include "backup/voice_memo_library.h"
 #include "sqlite_builder.h"
 #include "support/temp_home.h"
+#include "utf8_text.h"
 
 #include <gtest/gtest.h>
 
@@ -31,6 +32,25 @@ std::string Insert(const std::string& table)
     return "INSERT INTO " + table + " (ZPATH, ZCUSTOMLABEL, ZDATE, ZDURATION) VALUES (?, ?, ?, ?)";
 }
 
+// Recordings with full and bare paths, names and lengths missing or out of
+// range, and paths that name no file.
+void WriteSampleMemos(const std::string& path, const char* table)
+{
+    SqliteBuilder db(path);
+    db.Exec(Schema(table));
+    db.RunRows(Insert(table),
+               {
+                   {"/var/mobile/Media/Recordings/20240102 101500.m4a", "Interview", 726000000.0, 95.4321},
+                   {"20240103 091000.m4a", nullptr, 726100000.0, 3.0},
+                   {"Recordings/Lecture.m4a", "Lecture \xc3\xa9t\xc3\xa9\xff!", 0.0, -2.0},
+                   {"Recordings/Long.m4a", "", 726200000.0, 1e300},
+                   // Paths that name no file.
+                   {"/var/mobile/Media/Recordings/", "Folder", 1.0, 1.0},
+                   {"Recordings/..", "Up", 1.0, 1.0},
+                   {nullptr, "No path", 1.0, 1.0},
+               });
+}
+
 } // namespace
 
 TEST(VoiceMemoLibrary, ReadsTheRecordingsOfEitherTable)
@@ -38,21 +58,7 @@ TEST(VoiceMemoLibrary, ReadsTheRecordingsOfEitherTable)
     for (const char* table : {"ZCLOUDRECORDING", "ZRECORDING"}) {
         SCOPED_TRACE(table);
         const std::string path = MakeTempFolder("memos") + "/CloudRecordings.db";
-        {
-            SqliteBuilder db(path);
-            db.Exec(Schema(table));
-            db.RunRows(Insert(table),
-                       {
-                           {"/var/mobile/Media/Recordings/20240102 101500.m4a", "Interview", 726000000.0, 95.4321},
-                           {"20240103 091000.m4a", nullptr, 726100000.0, 3.0},
-                           {"Recordings/Lecture.m4a", "Lecture \xc3\xa9t\xc3\xa9\xff!", 0.0, -2.0},
-                           {"Recordings/Long.m4a", "", 726200000.0, 1e300},
-                           // Paths that name no file.
-                           {"/var/mobile/Media/Recordings/", "Folder", 1.0, 1.0},
-                           {"Recordings/..", "Up", 1.0, 1.0},
-                           {nullptr, "No path", 1.0, 1.0},
-                       });
-        }
+        WriteSampleMemos(path, table);
         const auto memos = VoiceMemoLibrary::Read(path);
         EXPECT_EQ(memos.size(), 4u);
         const auto& interview = memos.at("20240102 101500.m4a");
@@ -109,4 +115,18 @@ TEST(VoiceMemoLibrary, GivesNothingForFilesThatAreNoRecordings)
         SCOPED_TRACE(file.name);
         EXPECT_TRUE(VoiceMemoLibrary::Read(file.path).empty());
     }
+}
+
+TEST(VoiceMemoLibrary, KeepsItsPromisesOnEveryOneByteDamage)
+{
+    const std::string folder = MakeTempFolder("memos-damage");
+    WriteSampleMemos(folder + "/CloudRecordings.db", "ZCLOUDRECORDING");
+    ForEachOneByteDamage(folder + "/CloudRecordings.db", folder, [](const std::string& path) {
+        for (const auto& [name, memo] : VoiceMemoLibrary::Read(path)) {
+            EXPECT_TRUE(devicekit::Utf8Text::IsValid(name));
+            EXPECT_EQ(name.find('/'), std::string::npos);
+            EXPECT_TRUE(memo.title.empty() || devicekit::Utf8Text::IsValid(memo.title));
+            EXPECT_GE(memo.durationMs, 0);
+        }
+    });
 }
