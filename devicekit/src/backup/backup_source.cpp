@@ -206,8 +206,8 @@ PlistPtr BackupSource::CameraRoll() const
         if (asset != assets.end()) {
             if (asset->second.trashed)
                 continue;
-            if (asset->second.created)
-                time = AppleTime::LocalTextOfUnix(*asset->second.created);
+            if (asset->second.created > 0)
+                time = AppleTime::LocalTextOfUnix(asset->second.created);
         }
         if (time.empty())
             time = FileTime(info);
@@ -243,7 +243,7 @@ PlistPtr BackupSource::VoiceMemos() const
         std::uint64_t milliseconds = 0;
         if (const auto memo = memos.find(fileName); memo != memos.end()) {
             name = memo->second.title;
-            milliseconds = memo->second.durationMs;
+            milliseconds = static_cast<std::uint64_t>(std::max<std::int64_t>(memo->second.durationMs, 0));
         }
         const std::size_t dot = fileName.rfind('.');
         plist_t item = plist_new_dict();

@@ -4,6 +4,7 @@
 // budget.
 
 #include "backup/note_text.h"
+#include "note_data_builder.h"
 
 #include <gtest/gtest.h>
 
@@ -17,67 +18,7 @@
 namespace {
 
 using devicekit::NoteText;
-
-// The wire format, field by field.
-std::string Varint(std::uint64_t value)
-{
-    std::string bytes;
-    while (value >= 0x80) {
-        bytes += static_cast<char>((value & 0x7f) | 0x80);
-        value >>= 7;
-    }
-    bytes += static_cast<char>(value);
-    return bytes;
-}
-
-std::string Key(std::uint32_t number, int wireType)
-{
-    return Varint(std::uint64_t(number) << 3 | static_cast<unsigned>(wireType));
-}
-
-std::string VarintField(std::uint32_t number, std::uint64_t value)
-{
-    return Key(number, 0) + Varint(value);
-}
-
-std::string Fixed64Field(std::uint32_t number)
-{
-    return Key(number, 1) + std::string(8, '\x11');
-}
-
-std::string Fixed32Field(std::uint32_t number)
-{
-    return Key(number, 5) + std::string(4, '\x22');
-}
-
-std::string Bytes(std::uint32_t number, const std::string& value)
-{
-    return Key(number, 2) + Varint(value.size()) + value;
-}
-
-// A note as the notes database stores it, with a few of the fields real
-// notes have around the text (versions, formatting runs).
-std::string NoteProtobuf(const std::string& text)
-{
-    const std::string note = Bytes(2, text) + Bytes(5, VarintField(1, text.size()) + VarintField(2, 1));
-    const std::string document = VarintField(2, 0) + Bytes(3, note);
-    return VarintField(1, 0) + Bytes(2, document);
-}
-
-std::string Gzip(const std::string& data)
-{
-    z_stream stream{};
-    EXPECT_EQ(deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, 16 + MAX_WBITS, 9, Z_DEFAULT_STRATEGY), Z_OK);
-    std::string out(deflateBound(&stream, data.size()), '\0');
-    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
-    stream.avail_in = static_cast<uInt>(data.size());
-    stream.next_out = reinterpret_cast<Bytef*>(&out[0]);
-    stream.avail_out = static_cast<uInt>(out.size());
-    EXPECT_EQ(deflate(&stream, Z_FINISH), Z_STREAM_END);
-    out.resize(stream.total_out);
-    deflateEnd(&stream);
-    return out;
-}
+using namespace note_data_builder;
 
 const unsigned char* Data(const std::string& bytes)
 {
