@@ -146,6 +146,10 @@ TEST_F(RecordViewsTest, GroupChatShowsMembersSendersAttachmentsAndReactions)
     EXPECT_LT(hello.extentBottom, photo.senderY);
     EXPECT_LT(photo.extentBottom, reply.senderY);
     SaveScreenshot(window.Frame(), "group-messages");
+    // The attachment and the reactions, scrolled into view.
+    messages->Scroll(0, photo.senderY - 10);
+    EXPECT_TRUE(WaitFor([&] { return messages->GetViewStart().y > 0; }));
+    SaveScreenshot(window.Frame(), "group-messages-attachments");
 }
 
 TEST_F(RecordViewsTest, LockedNoteHidesItsTextAndShowsItsFolderAndDates)
