@@ -1,6 +1,8 @@
 // The main window over a device whose records carry what backups know: the
 // call history has its node and its list, and a group chat shows its members,
 // the senders of received messages, attachments and reactions.
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -11,11 +13,13 @@
 #include "support/fake_device_service.h"
 #include "support/gui_test.h"
 #include "support/main_window_session.h"
+#include "support/temp_home.h"
 #include "window/client/content_list_ctrl.h"
 #include "window/client/device_content_view.h"
 #include "window/client/left_pane.h"
 #include "window/client/right_pane.h"
 #include "window/client/tw_kind_message_window.h"
+#include "window/export_command.h"
 #include "window/transfer_frame.h"
 
 namespace {
@@ -119,6 +123,17 @@ TEST_F(RecordViewsTest, CallHistoryNodeListsTheCalls)
     content->Search("");
     EXPECT_EQ(calls->Model().ShownCount(), 3u);
     SaveScreenshot(window.Frame(), "call-history");
+
+    // Export with the missed call ticked: a page of that call alone.
+    const std::filesystem::path folder = std::filesystem::path(std::getenv("HOME")) / "export-calls";
+    std::filesystem::create_directories(folder);
+    ScopedExportFolderChooser chooser([&](wxWindow*) { return wxString::FromUTF8(folder.u8string()); });
+    calls->GetModel()->ChangeValue(wxVariant(true), calls->Model().GetItem(2), 0);
+    RunExportCommand(window.Frame());
+    const std::string page = ReadTextFile((folder / "Calls.html").string());
+    EXPECT_NE(page.find("<td>1</td><td>+1 555 0199</td>"), std::string::npos);
+    EXPECT_NE(page.find("<td>Missed</td>"), std::string::npos);
+    EXPECT_EQ(page.find("Ann Lee"), std::string::npos);
 }
 
 TEST_F(RecordViewsTest, GroupChatShowsMembersSendersAttachmentsAndReactions)
