@@ -14,7 +14,7 @@
 // handler, which the tool bar installs.
 //
 // Content pointers passed to the loaders belong to the DeviceTable; the rows
-// of contacts, conversations, notes and bookmarks point into it.
+// of contacts, conversations, notes, bookmarks and calls point into it.
 
 #include <functional>
 #include <memory>
