@@ -12,9 +12,11 @@ int TextColumnCount(ContentList list)
     case ContentList::Conversations:
         return 2; // Name, Phone
     case ContentList::Notes:
-        return 3; // Title, Content, ContentType
+        return 6; // Title, Content, ContentType, Folder, Created, Modified
     case ContentList::Bookmarks:
         return 3; // Title, Folder, Url
+    case ContentList::Calls:
+        return 6; // Name, Number, Date, Duration, Direction, Type
     }
     return 0;
 }
@@ -26,6 +28,7 @@ const std::vector<int>& SearchedColumns(ContentList list)
     static const std::vector<int> kFour = {0, 1, 2, 3};
     static const std::vector<int> kTwo = {0, 1};
     static const std::vector<int> kThree = {0, 1, 2};
+    static const std::vector<int> kSix = {0, 1, 2, 3, 4, 5};
     switch (list) {
     case ContentList::Media:
         return kMedia;
@@ -35,9 +38,11 @@ const std::vector<int>& SearchedColumns(ContentList list)
         return kFour;
     case ContentList::Conversations:
         return kTwo;
-    case ContentList::Notes:
     case ContentList::Bookmarks:
         return kThree;
+    case ContentList::Notes:
+    case ContentList::Calls:
+        return kSix;
     }
     return kNone;
 }
@@ -59,6 +64,9 @@ bool SearchedListOfSubView(int subViewIndex, ContentList& list)
         return true;
     case 8:
         list = ContentList::Bookmarks;
+        return true;
+    case 9:
+        list = ContentList::Calls;
         return true;
     default:
         return false;
@@ -82,6 +90,9 @@ bool ListOfCategory(Category category, ContentList& list)
         return true;
     case RightPanePage::Bookmarks:
         list = ContentList::Bookmarks;
+        return true;
+    case RightPanePage::Calls:
+        list = ContentList::Calls;
         return true;
     default:
         return false;

@@ -13,6 +13,7 @@ enum class ContentList {
     Conversations,
     Notes,
     Bookmarks,
+    Calls,
 };
 
 // How many text cells (from column 2 on) a row of the list has.
@@ -25,11 +26,11 @@ const std::vector<int>& SearchedColumns(ContentList list);
 
 // Sub-view indices of the content view: 0 media panel, 1 and 2 camera roll
 // icons and list, 3 and 4 photos icons and list, 5 contacts, 6 message panel,
-// 7 notes, 8 bookmarks. Answers whether a search acts on the shown sub-view,
+// 7 notes, 8 bookmarks, 9 calls. Answers whether a search acts on the shown sub-view,
 // and on which list; the picture views have no search.
 bool SearchedListOfSubView(int subViewIndex, ContentList& list);
 
 // The searched list whose rows a category's node gives (by the page that
-// shows it): media, contacts, conversations, notes or bookmarks. False for
+// shows it): media, contacts, conversations, notes, bookmarks or calls. False for
 // the device and the pictures.
 bool ListOfCategory(Category category, ContentList& list);

@@ -1,6 +1,6 @@
 #pragma once
 // One row of the media list or of a record list (contacts, conversations,
-// notes, bookmarks) as the loaders build it, without the type icon (the same
+// notes, bookmarks, calls) as the loaders build it, without the type icon (the same
 // for every row of a load): the check box, the text cells from column 2 on,
 // and what the row's record holds.
 //
@@ -31,6 +31,7 @@ struct ContentRow {
     wxString collection;
 
     // Record rows only: the HandoverContact, HandoverConversation,
-    // HandoverNote or HandoverBookmark the row shows. Owned by the DeviceTable.
+    // HandoverNote, HandoverBookmark or HandoverCall the row shows. Owned by
+    // the DeviceTable.
     RowRecord rowRecord;
 };

@@ -39,15 +39,30 @@ const ColumnEntry kConversationColumns[] = {
     {wxTRANSLATE("Name"), 200, wxALIGN_LEFT},
     {wxTRANSLATE("Phone"), 200, wxALIGN_CENTER},
 };
+// The widest date and time a record list shows ("YYYY-MM-DD HH:MM:SS").
+const char* const kWidestDateTime = "8888-88-88 88:88:88";
+
 const ColumnEntry kNoteColumns[] = {
     {wxTRANSLATE("Title"), 100, wxALIGN_LEFT},
     {wxTRANSLATE("Content"), 280, wxALIGN_CENTER},
     {wxTRANSLATE("ContentType"), 60, wxALIGN_CENTER},
+    {wxTRANSLATE("Folder"), 80, wxALIGN_CENTER},
+    {wxTRANSLATE("Created"), 130, wxALIGN_CENTER, kWidestDateTime},
+    {wxTRANSLATE("Modified"), 130, wxALIGN_CENTER, kWidestDateTime},
 };
 const ColumnEntry kBookmarkColumns[] = {
     {wxTRANSLATE("Title"), 100, wxALIGN_LEFT},
     {wxTRANSLATE("Folder"), 60, wxALIGN_CENTER},
     {wxTRANSLATE("Url"), 280, wxALIGN_CENTER},
+};
+const ColumnEntry kCallColumns[] = {
+    {wxTRANSLATE("Name"), 150, wxALIGN_LEFT},
+    {wxTRANSLATE("Number"), 130, wxALIGN_CENTER},
+    {wxTRANSLATE("Date"), 130, wxALIGN_CENTER, kWidestDateTime},
+    {wxTRANSLATE("Duration"), 70, wxALIGN_CENTER, kWidestDuration},
+    {wxTRANSLATE("Direction"), 80, wxALIGN_CENTER},
+    // Not "Type": the icon column of every list is headed so.
+    {wxTRANSLATE("Call Type"), 100, wxALIGN_CENTER},
 };
 
 template <size_t N>
@@ -80,6 +95,8 @@ std::vector<ListColumn> ListColumns(ContentList list)
         return WithCheckAndIcon(kNoteColumns);
     case ContentList::Bookmarks:
         return WithCheckAndIcon(kBookmarkColumns);
+    case ContentList::Calls:
+        return WithCheckAndIcon(kCallColumns);
     }
     return std::vector<ListColumn>();
 }

@@ -50,7 +50,7 @@ int DeviceIconIndex(const wxString& type);
 // The "Type" string of the device information, empty when missing.
 wxString DeviceTypeOf(plist_t deviceInfo);
 
-// Position 0 to 14 of a category among the fifteen, -1 for other kinds.
+// Position 0 to 15 of a category among the sixteen, -1 for other kinds.
 int CategoryIndex(Category kind);
 
 // The English category name of a top-level kind (the message id of its

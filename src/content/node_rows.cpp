@@ -17,6 +17,7 @@ std::vector<ContentRow> BuildNodeRows(Category kind, const NodeContent& content)
             [](const HandoverConversation* head) { return BuildConversationRows(head); },
             [](const HandoverNote* head) { return BuildNoteRows(head); },
             [](const HandoverBookmark* root) { return BuildBookmarkRows(root); },
+            [](const HandoverCall* head) { return BuildCallRows(head); },
         },
         content);
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The rows a navigation node's content gives, whatever its category: the
 // media rows of a list plist as the category table says, or the rows of the
-// contacts, conversations, notes or bookmarks the content points at. The
+// contacts, conversations, notes, bookmarks or calls the content points at. The
 // device node and the picture categories give none here (their views are
 // filled from the device information and the picture rows).
 

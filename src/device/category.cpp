@@ -45,6 +45,11 @@ NodeContent BookmarksOf(DeviceSlot& slot)
     return slot.bookmarks;
 }
 
+NodeContent CallsOf(DeviceSlot& slot)
+{
+    return slot.calls;
+}
+
 // clang-format off
 const CategoryRow kRows[kCategoryRowCount] = {
     // category, parent,
@@ -147,6 +152,13 @@ const CategoryRow kRows[kCategoryRowCount] = {
         M::None, nullptr, false,
         wxTRANSLATE("Safari"), wxTRANSLATE("Safari"),
         {wxTRANSLATE("Title"), wxTRANSLATE("Folder"), wxTRANSLATE("Url")}},
+    {C::Calls, C::Calls,
+        wxTRANSLATE("Call History"), "calls", wxTRANSLATE("Call History"), "calls.png", P::Calls,
+        nullptr, nullptr, &CallsOf, &DeviceSlot::callCount,
+        M::None, nullptr, false,
+        wxTRANSLATE("Calls"), wxTRANSLATE("Call History"),
+        {wxTRANSLATE("ID"), wxTRANSLATE("Name"), wxTRANSLATE("Number"), wxTRANSLATE("Date"),
+         wxTRANSLATE("Duration"), wxTRANSLATE("Direction"), wxTRANSLATE("Type")}},
 };
 // clang-format on
 

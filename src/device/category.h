@@ -1,5 +1,5 @@
 #pragma once
-// The categories of a device's content (music ... bookmarks) and the one
+// The categories of a device's content (music ... call history) and the one
 // table that says what each of them is: its tree label, its detection step,
 // its icon, the right pane's page that shows it, the list of the device slot
 // it comes from, how its list becomes rows and the words of its HTML page.
@@ -36,6 +36,7 @@ enum class Category : int {
     Messages = 15,
     Notes = 16,
     Bookmarks = 17,
+    Calls = 18,
 };
 
 // The right pane's pages, numbered as it has always taken them: its three
@@ -54,6 +55,7 @@ enum class RightPanePage : int {
     Messages = 9,
     Notes = 10,
     Bookmarks = 11,
+    Calls = 12,
 };
 
 // How the plist of a media category becomes rows of the media list.
@@ -98,15 +100,15 @@ struct CategoryRow {
 
 // Every row in the order of the numbers: the device, then the categories in
 // tree order with each shelf and playlist row after its parent.
-constexpr int kCategoryRowCount = 18;
+constexpr int kCategoryRowCount = 19;
 const CategoryRow* CategoryRows();
 
 // The row of a category; null for a number outside the table.
 const CategoryRow* FindCategoryRow(Category category);
 
-// The fifteen top-level categories (those with a tree label), 0 Music ... 14
-// Safari. The position of another category is -1.
-constexpr int kTopLevelCategoryCount = 15;
+// The sixteen top-level categories (those with a tree label), 0 Music ... 14
+// Safari, 15 Call History. The position of another category is -1.
+constexpr int kTopLevelCategoryCount = 16;
 int TopLevelPosition(Category category);
 Category TopLevelCategory(int position);
 

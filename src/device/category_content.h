@@ -14,13 +14,14 @@
 // A node's content: the device information or a category's plist (a list
 // dict, the array of shelves or playlists, one shelf or playlist dict), the
 // slot's contacts sorted by name, or the head of a record list.
-using NodeContent = std::variant<std::monostate, plist_t, const std::vector<HandoverContact*>*,
-                                 const HandoverConversation*, const HandoverNote*, const HandoverBookmark*>;
+using NodeContent =
+    std::variant<std::monostate, plist_t, const std::vector<HandoverContact*>*, const HandoverConversation*,
+                 const HandoverNote*, const HandoverBookmark*, const HandoverCall*>;
 
-// The record a row of the contact, conversation, note or bookmark list shows;
-// empty for media and picture rows.
+// The record a row of the contact, conversation, note, bookmark or call list
+// shows; empty for media and picture rows.
 using RowRecord = std::variant<std::monostate, const HandoverContact*, const HandoverConversation*,
-                               const HandoverNote*, const HandoverBookmark*>;
+                               const HandoverNote*, const HandoverBookmark*, const HandoverCall*>;
 
 // True when a node's content or a row's record holds nothing or a null pointer.
 template <class Variant>

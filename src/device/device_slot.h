@@ -42,4 +42,6 @@ struct DeviceSlot {
     int noteCount = 0;
     HandoverBookmark* bookmarks = nullptr;
     int bookmarkCount = 0;
+    HandoverCall* calls = nullptr; // newest first
+    int callCount = 0;
 };

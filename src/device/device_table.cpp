@@ -39,12 +39,15 @@ void DeviceTable::ReleaseContent()
             content->FreeContacts(slot.contacts);
             content->FreeNotes(slot.notes);
             content->FreeBookmarks(slot.bookmarks);
+            if (content->FreeCalls != nullptr)
+                content->FreeCalls(slot.calls);
         }
         slot.messages = nullptr;
         slot.contacts = nullptr;
         slot.notes = nullptr;
         slot.bookmarks = nullptr;
-        slot.contactCount = slot.messageCount = slot.noteCount = slot.bookmarkCount = 0;
+        slot.calls = nullptr;
+        slot.contactCount = slot.messageCount = slot.noteCount = slot.bookmarkCount = slot.callCount = 0;
     }
 }
 

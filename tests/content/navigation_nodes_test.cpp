@@ -176,6 +176,31 @@ TEST(NavigationNodes, AbsentListsHaveNoNodeAndOddShapesGiveZero)
     EXPECT_EQ(root.children[4].count, INT_MAX);
 }
 
+// Only a device whose service gave calls (a backup) has the call history,
+// last in the tree, with the count the service gave.
+TEST(NavigationNodes, CallHistoryComesLastAndOnlyWithCalls)
+{
+    HandoverContact contact{};
+    HandoverCall call{};
+    DeviceSlot slot;
+    slot.contacts = &contact;
+    slot.sortedContacts = {&contact};
+    slot.contactCount = 1;
+    EXPECT_EQ(Kinds(BuildDeviceNode(slot)), std::vector<Category>{Category::Contacts});
+
+    slot.calls = &call;
+    slot.callCount = 3;
+    const NavigationNode root = BuildDeviceNode(slot);
+    ASSERT_EQ(Kinds(root), (std::vector<Category>{Category::Contacts, Category::Calls}));
+    const NavigationNode& calls = root.children[1];
+    EXPECT_EQ(calls.count, 3);
+    EXPECT_EQ(calls.content, NodeContent(static_cast<const HandoverCall*>(&call)));
+    EXPECT_EQ(calls.icon, 4 + kTopLevelCategoryCount - 1);
+    EXPECT_STREQ(NavigationIconFile(calls.icon), "calls.png");
+    EXPECT_EQ(ViewForKind(Category::Calls), RightPanePage::Calls);
+    EXPECT_EQ(CategoryLabel(Category::Calls, 3), "Call History (3)");
+}
+
 TEST(NavigationNodes, HugeShelfAndPlaylistNamesAreCutBeforeTheirCount)
 {
     const std::string huge(2000000, 'q');
@@ -217,10 +242,10 @@ TEST(NavigationNodes, DeviceIconByTypeText)
 
 TEST(NavigationNodes, ViewOfEveryKind)
 {
-    const int views[] = {1, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 4, 6, 8, 9, 10, 11};
-    for (int kind = 0; kind < 18; ++kind)
+    const int views[] = {1, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 4, 6, 8, 9, 10, 11, 12};
+    for (int kind = 0; kind < 19; ++kind)
         EXPECT_EQ(static_cast<int>(ViewForKind(static_cast<Category>(kind))), views[kind]) << kind;
-    EXPECT_EQ(static_cast<int>(ViewForKind(static_cast<Category>(18))), -1);
+    EXPECT_EQ(static_cast<int>(ViewForKind(static_cast<Category>(19))), -1);
     EXPECT_EQ(static_cast<int>(ViewForKind(static_cast<Category>(-1))), -1);
 }
 
@@ -229,6 +254,7 @@ TEST(NavigationNodes, CategoryLabelsAreTranslated)
     InstallLocale(kLanguageGerman);
     EXPECT_EQ(CategoryLabel(Category::Music, 40), "Musik (40)");
     EXPECT_EQ(CategoryLabel(Category::Bookmarks, 0), "Safari (0)");
+    EXPECT_EQ(CategoryLabel(Category::Calls, 2), "Anrufliste (2)");
     EXPECT_EQ(CategoryLabel(Category::BookShelf, 3), "");
     InstallLocale(kLanguageEnglish);
     EXPECT_EQ(CategoryLabel(Category::Contacts, 15), "Contacts (15)");

@@ -30,6 +30,8 @@ TEST(NodeRows, EachContentGivesTheRowsOfItsCategory)
     const std::vector<HandoverContact*> contacts{&amy, &zed};
     HandoverConversation conversation{"+1 555", "Olivia", nullptr, nullptr, nullptr};
     HandoverNote note{"Shopping", "Milk", "text/plain", nullptr, nullptr, nullptr, nullptr, 0};
+    HandoverCall older{"+1 555 0199", nullptr, "2024-03-09 18:30:00", 5, 0, 0, "Phone", nullptr};
+    HandoverCall call{"+1 555 0100", "Ann", "2024-03-10 09:00:00", 75, 1, 1, "Phone", &older};
 
     const struct {
         Category kind;
@@ -44,12 +46,14 @@ TEST(NodeRows, EachContentGivesTheRowsOfItsCategory)
         {Category::Contacts, &contacts, {"Amy", "Zed"}, &amy},
         {Category::Messages, &conversation, {"Olivia"}, &conversation},
         {Category::Notes, &note, {"Shopping"}, &note},
+        {Category::Calls, &call, {"Ann", "+1 555 0199"}, &call},
         // The device node and the pictures load no rows here; no content,
         // no rows.
         {Category::Device, songs.get(), {}, {}},
         {Category::CameraRoll, songs.get(), {}, {}},
         {Category::Music, NodeContent(), {}, {}},
         {Category::Notes, static_cast<const HandoverNote*>(nullptr), {}, {}},
+        {Category::Calls, static_cast<const HandoverCall*>(nullptr), {}, {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.kind));

@@ -90,10 +90,8 @@ TEST(PublicListViewCopy, EachRecordListSearchesEveryTextColumn)
         int columns;
     };
     const Case cases[] = {
-        {ContentList::Contacts, 4},
-        {ContentList::Conversations, 2},
-        {ContentList::Notes, 3},
-        {ContentList::Bookmarks, 3},
+        {ContentList::Contacts, 4},  {ContentList::Conversations, 2}, {ContentList::Notes, 6},
+        {ContentList::Bookmarks, 3}, {ContentList::Calls, 6},
     };
     for (const Case& c : cases) {
         // Row i holds the word only in column i; one more row holds it in
@@ -123,10 +121,10 @@ TEST(PublicListViewCopy, OnlyTheListSubViewsHaveASearch)
         ContentList list;
     };
     const Case cases[] = {
-        {0, true, ContentList::Media},         {1, false, ContentList::Media}, {2, false, ContentList::Media},
-        {3, false, ContentList::Media},        {4, false, ContentList::Media}, {5, true, ContentList::Contacts},
-        {6, true, ContentList::Conversations}, {7, true, ContentList::Notes},  {8, true, ContentList::Bookmarks},
-        {9, false, ContentList::Media},
+        {0, true, ContentList::Media},         {1, false, ContentList::Media},  {2, false, ContentList::Media},
+        {3, false, ContentList::Media},        {4, false, ContentList::Media},  {5, true, ContentList::Contacts},
+        {6, true, ContentList::Conversations}, {7, true, ContentList::Notes},   {8, true, ContentList::Bookmarks},
+        {9, true, ContentList::Calls},         {10, false, ContentList::Media},
     };
     for (const Case& c : cases) {
         ContentList list = ContentList::Media;

@@ -1,7 +1,8 @@
-// Contact, conversation, note and bookmark rows from records built here.
+// Contact, conversation, note, bookmark and call rows from records built here.
 #include <gtest/gtest.h>
 
 #include "content/record_rows.h"
+#include "device/call_texts.h"
 
 TEST(RecordRows, ContactsShowTheFirstThreePropertyValuesInOrder)
 {
@@ -105,4 +106,111 @@ TEST(RecordRows, BookmarksAreWalkedTwoLevelsBelowTheRoot)
     EXPECT_TRUE(BuildBookmarkRows(nullptr).empty());
     HandoverBookmark lonely{nullptr, nullptr, "Bookmarks", nullptr, nullptr};
     EXPECT_TRUE(BuildBookmarkRows(&lonely).empty());
+}
+
+// Properties that say their kind fill each cell with the first of that kind,
+// wherever it stands; folder devices (every kind unknown) keep the rule by
+// position, as above.
+TEST(RecordRows, ContactsWithKindsTakeTheFirstPropertyOfEachKind)
+{
+    HandoverProperty secondPhone{"work", "+1 555 0300", nullptr, HANDOVER_PROPERTY_PHONE};
+    HandoverProperty address{"home", "1 Main St, Springfield", &secondPhone, HANDOVER_PROPERTY_ADDRESS};
+    HandoverProperty url{"homepage", "https://ann.example", &address, HANDOVER_PROPERTY_URL};
+    HandoverProperty phone{"mobile", "+1 555 0100", &url, HANDOVER_PROPERTY_PHONE};
+    HandoverProperty email{"home", "ann@example.org", &phone, HANDOVER_PROPERTY_EMAIL};
+    HandoverProperty onlyPhone{"mobile", "+1 555 0200", nullptr, HANDOVER_PROPERTY_PHONE};
+    HandoverProperty note{"note", "met at work", &onlyPhone, HANDOVER_PROPERTY_OTHER};
+    HandoverContact ann{"Ann", &email, nullptr, nullptr, 0};
+    HandoverContact bob{"Bob", &note, nullptr, nullptr, 0};
+
+    const std::vector<ContentRow> rows = BuildContactRows({&ann, &bob});
+    ASSERT_EQ(rows.size(), 2u);
+    const char* expected[2][4] = {
+        {"Ann", "+1 555 0100", "ann@example.org", "1 Main St, Springfield"},
+        {"Bob", "+1 555 0200", "", ""},
+    };
+    for (size_t i = 0; i < rows.size(); ++i) {
+        for (int column = 0; column < 4; ++column)
+            EXPECT_EQ(rows[i].texts[column], expected[i][column]) << i << " " << column;
+    }
+}
+
+TEST(RecordRows, GroupChatsWithoutANameAreNamedByTheirMembers)
+{
+    HandoverConversation named{"chat1", "Climbing", nullptr, nullptr, "Ann, Bob"};
+    HandoverConversation unnamed{"chat2", nullptr, nullptr, &named, "Ann, Bob, Chen"};
+    const std::vector<ContentRow> rows = BuildConversationRows(&unnamed);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].texts[0], "Ann, Bob, Chen");
+    EXPECT_EQ(rows[0].texts[1], "chat2");
+    EXPECT_EQ(rows[1].texts[0], "Climbing");
+}
+
+TEST(RecordRows, NotesShowFolderAndDatesAndHideWhatALockedOneHolds)
+{
+    HandoverNote locked{"Passwords",           nullptr, "text/plain", nullptr, "Private", "2024-01-02 03:04:05",
+                        "2024-02-03 04:05:06", 1};
+    HandoverNote open{"Shopping", "milk", "text/plain", &locked, nullptr, nullptr, nullptr, 0};
+    const std::vector<ContentRow> rows = BuildNoteRows(&open);
+    ASSERT_EQ(rows.size(), 2u);
+    const char* expected[2][6] = {
+        {"Shopping", "milk", "text/plain", "", "", ""},
+        {"Passwords", "Locked", "text/plain", "Private", "2024-01-02 03:04:05", "2024-02-03 04:05:06"},
+    };
+    for (size_t i = 0; i < rows.size(); ++i) {
+        for (int column = 0; column < 6; ++column)
+            EXPECT_EQ(rows[i].texts[column], expected[i][column]) << i << " " << column;
+    }
+    EXPECT_EQ(rows[1].rowRecord, RowRecord(&locked));
+}
+
+TEST(RecordRows, CallsShowWhoWhenHowLongWhichWayAndWhatKind)
+{
+    struct Case {
+        HandoverCall call;
+        const char* texts[6];
+    };
+    Case cases[] = {
+        {{"+1 555 0100", "Ann", "2024-03-10 09:00:00", 75, 1, 1, "Phone", nullptr},
+         {"Ann", "+1 555 0100", "2024-03-10 09:00:00", "1:15", "Outgoing", "Phone"}},
+        // No contact has the number: the number names the call.
+        {{"+1 555 0199", nullptr, "2024-03-09 18:30:00", 3725, 0, 1, "FaceTime Video", nullptr},
+         {"+1 555 0199", "+1 555 0199", "2024-03-09 18:30:00", "1:02:05", "Incoming", "FaceTime Video"}},
+        {{"bob@example.org", "Bob", "2024-03-08 07:00:00", 0, 0, 0, "FaceTime Audio", nullptr},
+         {"Bob", "bob@example.org", "2024-03-08 07:00:00", "0:00", "Missed", "FaceTime Audio"}},
+        // An outgoing call nobody took is still outgoing; an unknown kind stays as it is.
+        {{"+1 555 0101", nullptr, nullptr, 9, 1, 0, "Carrier", nullptr},
+         {"+1 555 0101", "+1 555 0101", "", "0:09", "Outgoing", "Carrier"}},
+        {{nullptr, nullptr, nullptr, -4, 0, 0, nullptr, nullptr}, {"", "", "", "", "Missed", ""}},
+    };
+    for (size_t i = 0; i + 1 < std::size(cases); ++i)
+        cases[i].call.next = &cases[i + 1].call;
+
+    const std::vector<ContentRow> rows = BuildCallRows(&cases[0].call);
+    ASSERT_EQ(rows.size(), std::size(cases));
+    for (size_t i = 0; i < rows.size(); ++i) {
+        EXPECT_EQ(rows[i].rowRecord, RowRecord(&cases[i].call));
+        for (int column = 0; column < 6; ++column)
+            EXPECT_EQ(rows[i].texts[column], cases[i].texts[column]) << i << " " << column;
+    }
+    EXPECT_TRUE(BuildCallRows(nullptr).empty());
+}
+
+TEST(CallTexts, DurationsShowHoursOnlyFromAnHourOn)
+{
+    const struct {
+        int seconds;
+        const char* text;
+    } cases[] = {
+        {0, "0:00"},
+        {59, "0:59"},
+        {60, "1:00"},
+        {3599, "59:59"},
+        {3600, "1:00:00"},
+        {36061, "10:01:01"},
+        {2147483647, "596523:14:07"},
+        {-1, ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CallDurationText(c.seconds), c.text) << c.seconds;
 }

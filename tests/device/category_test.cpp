@@ -81,16 +81,17 @@ TEST(CategoryTable, EveryRowHasWhatItsReadersNeed)
         }
     }
     EXPECT_EQ(TopLevelPosition(Category::Music), 0);
-    EXPECT_EQ(TopLevelPosition(Category::Bookmarks), kTopLevelCategoryCount - 1);
+    EXPECT_EQ(TopLevelPosition(Category::Bookmarks), 14);
+    EXPECT_EQ(TopLevelPosition(Category::Calls), kTopLevelCategoryCount - 1);
     EXPECT_EQ(FindCategoryRow(static_cast<Category>(kCategoryRowCount)), nullptr);
     EXPECT_EQ(FindCategoryRow(static_cast<Category>(-1)), nullptr);
     EXPECT_EQ(PageOfCategory(static_cast<Category>(kCategoryRowCount)), RightPanePage::None);
 }
 
-TEST(CategoryTable, DetectionStepsRunFromTheDeviceToTheBookmarks)
+TEST(CategoryTable, DetectionStepsRunFromTheDeviceToTheCallHistory)
 {
-    // "Init Device", the fifteen categories: the progress counts in sixteenths.
-    EXPECT_EQ(DetectionStepCount(), 16);
+    // "Init Device", the sixteen categories: the progress counts in seventeenths.
+    EXPECT_EQ(DetectionStepCount(), 17);
     EXPECT_EQ(DetectionStep(Category::Device), 1);
     EXPECT_EQ(DetectionStep(Category::Music), 2);
     EXPECT_EQ(DetectionStep(Category::Photos), 12);
@@ -99,7 +100,9 @@ TEST(CategoryTable, DetectionStepsRunFromTheDeviceToTheBookmarks)
     EXPECT_STREQ(DetectionStepText(1), "Init Device");
     EXPECT_STREQ(DetectionStepText(5), "Podcast");
     EXPECT_STREQ(DetectionStepText(13), "Contact");
-    EXPECT_EQ(DetectionStepText(17), nullptr);
+    EXPECT_EQ(DetectionStep(Category::Calls), 17);
+    EXPECT_STREQ(DetectionStepText(17), "Call History");
+    EXPECT_EQ(DetectionStepText(18), nullptr);
 }
 
 TEST(CategoryTable, EveryTextIsInEveryCatalogue)

@@ -132,15 +132,17 @@ HandoverContact* GetContacts(void*, const char* id, int* count)
     return records.data();
 }
 
-HandoverConversation* GetMessages(void*, const char*, int* count, HandoverContact*)
+HandoverConversation* GetMessages(void*, const char* id, int* count, HandoverContact*)
 {
-    *count = 0;
-    return nullptr;
+    const FakeDeviceSpec* config = FindSpec(id);
+    *count = config != nullptr ? config->messageCount : 0;
+    return config != nullptr ? config->messages : nullptr;
 }
-HandoverNote* GetNotes(void*, const char*, int* count)
+HandoverNote* GetNotes(void*, const char* id, int* count)
 {
-    *count = 0;
-    return nullptr;
+    const FakeDeviceSpec* config = FindSpec(id);
+    *count = config != nullptr ? config->noteCount : 0;
+    return config != nullptr ? config->notes : nullptr;
 }
 HandoverBookmark* GetBookmarks(void*, const char*, int* count)
 {
@@ -161,13 +163,17 @@ void FreeNotes(HandoverNote*)
 void FreeBookmarks(HandoverBookmark*)
 {
 }
-HandoverCall* GetCalls(void*, const char*, int* count, HandoverContact*)
+HandoverCall* GetCalls(void*, const char* id, int* count, HandoverContact* contacts)
 {
-    *count = 0;
-    return nullptr;
+    world.callContacts.push_back(contacts);
+    const FakeDeviceSpec* config = FindSpec(id);
+    *count = config != nullptr ? config->callCount : 0;
+    return config != nullptr ? config->calls : nullptr;
 }
-void FreeCalls(HandoverCall*)
+void FreeCalls(HandoverCall* head)
 {
+    if (head != nullptr)
+        world.freedCalls.push_back(head);
 }
 
 PodDeviceService deviceService{&ListDevices, &OpenDevice, &CloseDevice};

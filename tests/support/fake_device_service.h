@@ -29,6 +29,14 @@ struct FakeDeviceSpec {
     int initResult = POD_INIT_READY;
     bool openFails = false;
     std::vector<const char*> contactNames; // null entries are nameless contacts
+    // Records the content service gives for the device, owned by the test
+    // and linked by it; null gives none. The counts are what it reports.
+    HandoverConversation* messages = nullptr;
+    int messageCount = 0;
+    HandoverNote* notes = nullptr;
+    int noteCount = 0;
+    HandoverCall* calls = nullptr;
+    int callCount = 0;
 };
 
 struct FakeDeviceWorld {
@@ -41,6 +49,9 @@ struct FakeDeviceWorld {
     std::vector<std::string> opened;
     std::vector<std::string> closed;
     std::vector<std::string> initFolders;
+    // The contacts each GetCalls was given, and the heads FreeCalls released.
+    std::vector<const HandoverContact*> callContacts;
+    std::vector<const HandoverCall*> freedCalls;
 };
 
 // Installs the fake services with a fresh world and returns it; Uninstall puts

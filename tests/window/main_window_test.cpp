@@ -220,8 +220,10 @@ TEST_F(MainWindowTest, StartUpDetectsOnceShowingGettingStartedMeanwhile)
     EXPECT_EQ(ChildLabels(tree, leftPane->GetCategoryNode(7)),
               (std::vector<wxString>{"Road Trip (8)", "Late Night Jazz (6)"}));
     EXPECT_TRUE(tree->IsExpanded(leftPane->GetCategoryNode(5)));
-    for (int i = 0; i < kTopLevelCategoryCount; ++i)
+    // Every category but the call history, which only backups have.
+    for (int i = 0; i < kTopLevelCategoryCount - 1; ++i)
         EXPECT_EQ(tree->GetItemImage(leftPane->GetCategoryNode(i)), 4 + i) << i;
+    EXPECT_FALSE(leftPane->GetCategoryNode(TopLevelPosition(Category::Calls)).IsOk());
 
     // The device node brings up the device summary with this device's information.
     EXPECT_EQ(rightPane->GetShownView(), RightPane::kDeviceInfo);
@@ -355,7 +357,7 @@ TEST_F(MainWindowTest, EveryNodeShowsItsView)
     EXPECT_EQ(content->ShownSubView(), 0);
 
     // Views outside the table hide all three.
-    rightPane->ShowView(static_cast<RightPanePage>(12));
+    rightPane->ShowView(static_cast<RightPanePage>(13));
     EXPECT_EQ(rightPane->GetShownView(), RightPane::kNoView);
 }
 

@@ -138,6 +138,11 @@ void LoadSlot(DeviceSlot& slot, wxEvtHandler* progress)
     slot.bookmarkCount = 0;
     slot.bookmarks = content ? content->GetBookmarks(nullptr, id, &slot.bookmarkCount) : nullptr;
     QueueProgress(progress, Category::Bookmarks, slot.deviceName);
+    // Calls take their names from the contacts, which stay until the slot is released.
+    slot.callCount = 0;
+    slot.calls = content && content->GetCalls ? content->GetCalls(nullptr, id, &slot.callCount, slot.contacts)
+                                              : nullptr;
+    QueueProgress(progress, Category::Calls, slot.deviceName);
 }
 
 } // namespace

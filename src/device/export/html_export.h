@@ -1,5 +1,5 @@
 #pragma once
-// The HTML export of contacts, messages, notes or bookmarks: one page per
+// The HTML export of contacts, messages, notes, bookmarks or calls: one page per
 // export, the picked records as a table merged into the installed template.
 // It runs in a TaskThread and has no stop point: a stop waits until the page
 // is written.

@@ -21,7 +21,7 @@ public:
     // The view's records in row order, those of the category below; not owned.
     const std::vector<RowRecord>* records = nullptr;
     wxString destination; // folder, forward slashes
-    // Contacts, messages, notes or bookmarks: a category with an HTML page.
+    // Contacts, messages, notes, bookmarks or calls: a category with an HTML page.
     Category kind = Category::Contacts;
     // Positions in records to export, in order.
     std::vector<unsigned> rowIndexes;

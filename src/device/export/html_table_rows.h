@@ -16,6 +16,10 @@ std::string EscapeHtml(const wxString& text);
 // "<tr>" + a <th> (header) or <td> per cell + "</tr>"; the cells are escaped here.
 std::string HtmlTableRow(const std::vector<std::string>& cells, bool header);
 
+// The same row of cells that are markup already: every text from a device in
+// them has been escaped by the caller.
+std::string HtmlMarkupRow(const std::vector<std::string>& markupCells, bool header);
+
 // The header row and then the rows of each record at rowIndexes, for the
 // request's kind. Positions outside records, and null records, are skipped;
 // the number column counts the records written, from 1. An unknown kind

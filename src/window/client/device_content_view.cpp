@@ -59,6 +59,7 @@ constexpr RightPanePage kSubViewPages[DeviceContentView::kSubViewCount] = {
     RightPanePage::Media,      RightPanePage::CameraRollIcons, RightPanePage::CameraRollList,
     RightPanePage::PhotoIcons, RightPanePage::PhotoList,       RightPanePage::Contacts,
     RightPanePage::Messages,   RightPanePage::Notes,           RightPanePage::Bookmarks,
+    RightPanePage::Calls,
 };
 
 } // namespace
@@ -102,11 +103,11 @@ DeviceContentView::DeviceContentView(wxBitmap* backgroundImage, wxWindow* parent
     AddSubView(kNotes, noteList);
     bookmarkList = new ContentListCtrl(this, ID_BOOKMARK_LIST, ContentList::Bookmarks);
     AddSubView(kBookmarks, bookmarkList);
+    callList = new ContentListCtrl(this, ID_CALL_LIST, ContentList::Calls);
+    AddSubView(kCalls, callList);
 
-    Bind(wxEVT_DATAVIEW_COLUMN_HEADER_CLICK, &DeviceContentView::OnHeaderClick, this, ID_MEDIA_LIST,
-         ID_BOOKMARK_LIST);
-    Bind(wxEVT_DATAVIEW_ITEM_VALUE_CHANGED, &DeviceContentView::OnCheckChanged, this, ID_MEDIA_LIST,
-         ID_BOOKMARK_LIST);
+    Bind(wxEVT_DATAVIEW_COLUMN_HEADER_CLICK, &DeviceContentView::OnHeaderClick, this, ID_MEDIA_LIST, ID_CALL_LIST);
+    Bind(wxEVT_DATAVIEW_ITEM_VALUE_CHANGED, &DeviceContentView::OnCheckChanged, this, ID_MEDIA_LIST, ID_CALL_LIST);
     Bind(wxEVT_LIST_ITEM_SELECTED, &DeviceContentView::OnIconSelectionChanged, this, ID_CAMERA_ROLL_ICONS,
          ID_PHOTO_ICONS);
     Bind(wxEVT_LIST_ITEM_DESELECTED, &DeviceContentView::OnIconSelectionChanged, this, ID_CAMERA_ROLL_ICONS,
@@ -180,7 +181,7 @@ void DeviceContentView::CreateMessagePanel()
 void DeviceContentView::UpdateTexts()
 {
     for (ContentListCtrl* list :
-         {mediaList, cameraRollList, photoList, contactList, messageList, noteList, bookmarkList})
+         {mediaList, cameraRollList, photoList, contactList, messageList, noteList, bookmarkList, callList})
         list->UpdateTexts();
     for (wxDataViewListCtrl* list : {genreList, artistList, albumList})
         list->GetColumn(0)->SetTitle(FilterListColumn(FilterColumnOf(list->GetId())).title);
@@ -261,6 +262,8 @@ ContentListCtrl* DeviceContentView::ShownList() const
         return noteList;
     case kBookmarks:
         return bookmarkList;
+    case kCalls:
+        return callList;
     default:
         return nullptr;
     }
@@ -359,6 +362,11 @@ void DeviceContentView::LoadBookmarkRows(const HandoverBookmark* root)
     ShowNodeRows(Category::Bookmarks, root);
 }
 
+void DeviceContentView::LoadCallRows(const HandoverCall* head)
+{
+    ShowNodeRows(Category::Calls, head);
+}
+
 void DeviceContentView::LoadPictureRows(Category kind, plist_t category)
 {
     // Picture rows are not searched, so they stay out of the row copies.
@@ -426,6 +434,8 @@ ContentListCtrl* DeviceContentView::ListOf(ContentList list) const
         return noteList;
     case ContentList::Bookmarks:
         return bookmarkList;
+    case ContentList::Calls:
+        return callList;
     case ContentList::Pictures:
         break;
     }

@@ -1,10 +1,10 @@
 #pragma once
-// The view the right pane shows for every content category: nine sub-views
+// The view the right pane shows for every content category: ten sub-views
 // of which exactly one is visible once SwitchView has been called, the media
 // panel (genre, artist and album filter lists over the media list), the camera
 // roll and the photos each as icons and as a list, the contacts, the message
-// panel (conversation display over the conversation list), the notes and the
-// bookmarks.
+// panel (conversation display over the conversation list), the notes, the
+// bookmarks and the call history.
 //
 // The Load* functions are the widget side of loading a navigation node: they
 // take the rows built from the DeviceTable, hand the searchable ones to
@@ -14,7 +14,7 @@
 // handler, which the tool bar installs.
 //
 // Content pointers passed to the loaders belong to the DeviceTable; the rows
-// of contacts, conversations, notes and bookmarks point into it.
+// of contacts, conversations, notes, bookmarks and calls point into it.
 
 #include <functional>
 #include <memory>
@@ -55,6 +55,7 @@ public:
         ID_MESSAGE_WINDOW = 311,
         ID_NOTE_LIST = 312,
         ID_BOOKMARK_LIST = 313,
+        ID_CALL_LIST = 314,
     };
 
     // Sub-view indices for SwitchView.
@@ -68,6 +69,7 @@ public:
         kMessagePanel,
         kNotes,
         kBookmarks,
+        kCalls,
         kSubViewCount
     };
 
@@ -122,6 +124,7 @@ public:
     void SelectFirstConversation();
     void LoadNoteRows(const HandoverNote* head);
     void LoadBookmarkRows(const HandoverBookmark* root);
+    void LoadCallRows(const HandoverCall* head);
     // Camera roll or photos: the list view and the icon view.
     void LoadPictureRows(Category kind, plist_t category);
     void LoadPictureIcons(Category kind, plist_t category);
@@ -149,6 +152,7 @@ public:
     ContentListCtrl* GetMessageList() const { return messageList; }
     ContentListCtrl* GetNoteList() const { return noteList; }
     ContentListCtrl* GetBookmarkList() const { return bookmarkList; }
+    ContentListCtrl* GetCallList() const { return callList; }
     PictureIconView* GetCameraRollIconView() const { return cameraRollIconView; }
     PictureIconView* GetPhotoIconView() const { return photoIconView; }
     TwKindMessageWindow* GetMessageWindow() const { return messageWindow; }
@@ -195,6 +199,7 @@ private:
     TwKindMessageWindow* messageWindow = nullptr;
     ContentListCtrl* noteList = nullptr;
     ContentListCtrl* bookmarkList = nullptr;
+    ContentListCtrl* callList = nullptr;
     wxDataViewListCtrl* genreList = nullptr;
     wxDataViewListCtrl* artistList = nullptr;
     wxDataViewListCtrl* albumList = nullptr;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <wx/intl.h>
+
 #include "common/shown_text.h"
 
 namespace {
@@ -14,6 +16,9 @@ constexpr int kMaxLayoutTop = 1 << 30;
 // No run of this many characters fits a bubble's width; longer ones are not
 // measured at all.
 constexpr size_t kMaxMeasuredLength = 4096;
+// The small lines: the members across the window, reactions as wide as a bubble's text.
+constexpr int kMemberLineWidth = 380;
+constexpr int kReactionLineWidth = 220;
 
 bool IsBreakSpace(wxUniChar c)
 {
@@ -142,6 +147,19 @@ int TallestLine(const std::vector<wxString>& lines, const MeasureText& measure)
     return height;
 }
 
+// The lines of a list the library gives one entry a line (attachments,
+// reactions), each broken to the width; empty entries are left out.
+std::vector<wxString> NonEmptyLines(const char* utf8, int width, const MeasureText& measure)
+{
+    std::vector<wxString> lines;
+    for (const wxString& line :
+         BreakLines(ShownTextFromUtf8(utf8, kMaxBubbleCharacters), width, measure, kMaxBubbleLines)) {
+        if (!line.empty())
+            lines.push_back(line);
+    }
+    return lines;
+}
+
 } // namespace
 
 std::vector<wxString> BreakMessageLines(const wxString& text, int width, const MeasureText& measure)
@@ -150,11 +168,24 @@ std::vector<wxString> BreakMessageLines(const wxString& text, int width, const M
 }
 
 ConversationLayout LayOutConversation(const HandoverConversation* conversation, const BubbleParts& incoming,
-                                      const BubbleParts& outgoing, const MeasureText& measure)
+                                      const BubbleParts& outgoing, const MeasureText& measure,
+                                      const MeasureText& measureSmall)
 {
+    const MeasureText& small = measureSmall ? measureSmall : measure;
     ConversationLayout layout;
+    const bool group = conversation != nullptr && conversation->members != nullptr;
     int nextY = kBubbleGap;
     int total = 0;
+    if (group) {
+        const wxString members = wxString::Format(_("Members: %s"),
+                                                  ShownTextFromUtf8(conversation->members, kMaxBubbleCharacters));
+        layout.memberLines = BreakMessageLines(members, kMemberLineWidth, small);
+        layout.smallLineHeight = TallestLine(layout.memberLines, small);
+        const int height = static_cast<int>(layout.memberLines.size()) * layout.smallLineHeight;
+        nextY = layout.memberLinesY + height + kBubbleGap;
+        total = nextY - kBubbleGap;
+    }
+    const int smallLineHeight = small(" ").y;
     const HandoverMessage* message = conversation != nullptr ? conversation->messages : nullptr;
     for (; message != nullptr && nextY < kMaxLayoutTop; message = message->next) {
         const BubbleParts& parts = message->sent != 0 ? outgoing : incoming;
@@ -166,16 +197,34 @@ ConversationLayout LayOutConversation(const HandoverConversation* conversation, 
         bubble->center = parts.center;
         bubble->bottom = parts.bottom;
         bubble->header = ShownTextFromUtf8(message->dateTime);
-        bubble->y = nextY;
+        bubble->smallLineHeight = smallLineHeight;
+        bubble->senderY = nextY;
+        if (group && message->sent == 0)
+            bubble->sender = ShownTextFromUtf8(message->sender);
+        const int senderHeight = bubble->sender.empty() ? 0 : smallLineHeight + kSmallLineGap;
+        bubble->y = nextY + senderHeight;
         bubble->centerY = bubble->y + parts.topHeight;
         bubble->lines = BreakMessageLines(ShownTextFromUtf8(message->text, kMaxBubbleCharacters),
                                           kMessageWrapWidth, measure);
-        bubble->lineHeight = TallestLine(bubble->lines, measure);
+        if (message->attachments != nullptr)
+            bubble->attachmentLines = NonEmptyLines(message->attachments, kMessageWrapWidth, measure);
+        std::vector<wxString> measured = bubble->lines;
+        measured.insert(measured.end(), bubble->attachmentLines.begin(), bubble->attachmentLines.end());
+        bubble->lineHeight = TallestLine(measured, measure);
         bubble->centerHeight = bubble->textTop +
-                               static_cast<int>(bubble->lines.size()) * (bubble->lineHeight + bubble->lineGap);
+                               static_cast<int>(measured.size()) * (bubble->lineHeight + bubble->lineGap);
         bubble->bottomY = bubble->centerY + bubble->centerHeight;
-        nextY = bubble->bottomY + parts.bottomHeight + kBubbleGap;
-        total += kBubbleGap + parts.topHeight + bubble->centerHeight + parts.bottomHeight;
+        bubble->reactionsY = bubble->bottomY + parts.bottomHeight + kSmallLineGap;
+        if (message->reactions != nullptr)
+            bubble->reactionLines = NonEmptyLines(message->reactions, kReactionLineWidth, small);
+        const int reactionsHeight = bubble->reactionLines.empty()
+                                        ? 0
+                                        : kSmallLineGap +
+                                              static_cast<int>(bubble->reactionLines.size()) * smallLineHeight;
+        bubble->extentBottom = bubble->bottomY + parts.bottomHeight + reactionsHeight;
+        nextY = bubble->extentBottom + kBubbleGap;
+        total += kBubbleGap + senderHeight + parts.topHeight + bubble->centerHeight + parts.bottomHeight +
+                 reactionsHeight;
         layout.bubbles.push_back(std::move(bubble));
     }
     layout.virtualHeight = total + kBubbleTrailingSpace;

@@ -4,8 +4,9 @@
 // the bubbles of a conversation one below the other, the scroll position kept
 // across conversations and the rows of the repeated centre picture.
 //
-// Texts are measured by a callback (the window passes its own text extent),
-// which answers for one line without line ends.
+// Texts are measured by callbacks (the window passes its own text extent in
+// its normal and its small font), which answer for one line without line
+// ends.
 
 #include <functional>
 #include <memory>
@@ -26,6 +27,10 @@ constexpr int kMessageWrapWidth = 180;
 constexpr int kBubbleGap = 20;
 // Room left below the last bubble's share of the virtual height.
 constexpr int kBubbleTrailingSpace = 100;
+// Space above a group chat's member lines.
+constexpr int kMemberLinesTop = 8;
+// Space between a bubble and its sender or reaction lines.
+constexpr int kSmallLineGap = 2;
 // Left edge and text inset of received and of sent bubbles.
 constexpr int kIncomingBubbleX = 2;
 constexpr int kIncomingTextInset = 22;
@@ -51,6 +56,11 @@ struct BubbleParts {
 };
 
 struct ConversationLayout {
+    // A group chat's members ("Members: Alice, Bob"), small lines above the
+    // bubbles from memberLinesY; none for a chat of two.
+    std::vector<wxString> memberLines;
+    int memberLinesY = kMemberLinesTop;
+    int smallLineHeight = 0;
     std::vector<std::unique_ptr<MessageBubble>> bubbles;
     int virtualHeight = kBubbleTrailingSpace;
 };
@@ -58,9 +68,14 @@ struct ConversationLayout {
 // One bubble per message, from the first along the next links, received ones
 // on the left and sent ones on the right, kBubbleGap above each. A null
 // conversation, or one without messages, gives no bubbles. Null texts and
-// dates are empty.
+// dates are empty. In a group chat (one with members) the member lines come
+// first and every received message names its sender; attachments and
+// reactions of any message are shown with it. measureSmall measures the
+// small lines (members, senders, reactions); without it they are measured
+// as the rest.
 ConversationLayout LayOutConversation(const HandoverConversation* conversation, const BubbleParts& incoming,
-                                      const BubbleParts& outgoing, const MeasureText& measure);
+                                      const BubbleParts& outgoing, const MeasureText& measure,
+                                      const MeasureText& measureSmall = MeasureText());
 
 // The vertical scroll position after a new virtual height: the old one where
 // it still fits, else the lowest one the new height allows.

@@ -7,6 +7,13 @@
 #include "common/image_util.h"
 #include "common/runtime_check.h"
 
+namespace {
+
+// The member, sender and reaction lines: grey on the window's white.
+const wxColour kMutedText(0x61, 0x6e, 0x7c);
+
+} // namespace
+
 wxIMPLEMENT_DYNAMIC_CLASS(TwKindMessageWindow, wxWindow);
 
 wxBEGIN_EVENT_TABLE(TwKindMessageWindow, wxScrolled<wxWindow>)
@@ -60,10 +67,20 @@ void TwKindMessageWindow::ShowConversation(const HandoverConversation* conversat
 {
     const int position = GetViewStart().y; // pixels: the scroll rate is 1
     const auto measure = [this](const wxString& line) { return GetTextExtent(line); };
+    const wxFont small = SmallFont();
+    const auto measureSmall = [this, &small](const wxString& line) {
+        wxCoord width = 0;
+        wxCoord height = 0;
+        GetTextExtent(line, &width, &height, nullptr, nullptr, &small);
+        return wxSize(width, height);
+    };
     ConversationLayout layout = LayOutConversation(
         conversation, Parts(*incoming_top_, *incoming_center_, *incoming_bottom_),
-        Parts(*outgoing_top_, *outgoing_center_, *outgoing_bottom_), measure);
+        Parts(*outgoing_top_, *outgoing_center_, *outgoing_bottom_), measure, measureSmall);
     bubbles_ = std::move(layout.bubbles);
+    memberLines_ = std::move(layout.memberLines);
+    memberLinesY_ = layout.memberLinesY;
+    smallLineHeight_ = layout.smallLineHeight;
     SetVirtualSize(kVirtualWidth, layout.virtualHeight);
     Scroll(0, KeptScrollPosition(position, layout.virtualHeight, GetClientSize().y));
     Refresh();
@@ -80,18 +97,41 @@ void TwKindMessageWindow::OnPaint(wxPaintEvent&)
     const wxRect update = GetUpdateRegion().GetBox();
     const int visibleTop = CalcUnscrolledPosition(update.GetTopLeft()).y;
     const int visibleBottom = visibleTop + update.height;
+    if (!memberLines_.empty()) {
+        dc.SetFont(SmallFont());
+        dc.SetTextForeground(kMutedText);
+        for (size_t k = 0; k < memberLines_.size(); ++k)
+            dc.DrawText(memberLines_[k], kIncomingBubbleX + kOutgoingTextInset,
+                        memberLinesY_ + static_cast<int>(k) * smallLineHeight_);
+    }
     for (const auto& bubble : bubbles_) {
-        if (bubble->y >= visibleBottom)
+        if (bubble->senderY >= visibleBottom)
             break; // the bubbles go downwards
-        if (bubble->bottomY + bubble->bottom->GetHeight() > visibleTop)
+        if (bubble->extentBottom > visibleTop)
             DrawBubble(dc, *bubble, visibleTop, visibleBottom);
     }
+}
+
+wxFont TwKindMessageWindow::SmallFont() const
+{
+    wxFont font = GetFont();
+    font.SetFractionalPointSize(font.GetFractionalPointSize() * 0.85);
+    return font;
 }
 
 void TwKindMessageWindow::DrawBubble(wxDC& dc, const MessageBubble& bubble, int visibleTop,
                                      int visibleBottom) const
 {
     const auto visible = [&](int top, int height) { return top < visibleBottom && top + height > visibleTop; };
+    const wxFont normal = GetFont();
+    const wxFont small = SmallFont();
+    if (!bubble.sender.empty()) {
+        dc.SetFont(small);
+        dc.SetTextForeground(kMutedText);
+        dc.DrawText(bubble.sender, bubble.x + bubble.textInset, bubble.senderY);
+        dc.SetFont(normal);
+        dc.SetTextForeground(*wxBLACK);
+    }
     dc.DrawBitmap(*bubble.top, bubble.x, bubble.y, true);
     dc.DrawText(bubble.header, bubble.x + bubble.textInset, bubble.y + 2);
 
@@ -110,5 +150,23 @@ void TwKindMessageWindow::DrawBubble(wxDC& dc, const MessageBubble& bubble, int 
         if (visible(lineY, bubble.lineHeight))
             dc.DrawText(bubble.lines[k], bubble.x + bubble.textInset, lineY);
     }
+    if (!bubble.attachmentLines.empty()) {
+        dc.SetFont(normal.Italic());
+        for (size_t k = 0; k < bubble.attachmentLines.size(); ++k) {
+            const int lineY = bubble.LineY(static_cast<int>(bubble.lines.size() + k));
+            if (visible(lineY, bubble.lineHeight))
+                dc.DrawText(bubble.attachmentLines[k], bubble.x + bubble.textInset, lineY);
+        }
+        dc.SetFont(normal);
+    }
     dc.DrawBitmap(*bubble.bottom, bubble.x, bubble.bottomY, false);
+    if (!bubble.reactionLines.empty()) {
+        dc.SetFont(small);
+        dc.SetTextForeground(kMutedText);
+        for (size_t k = 0; k < bubble.reactionLines.size(); ++k)
+            dc.DrawText(bubble.reactionLines[k], bubble.x + bubble.textInset,
+                        bubble.ReactionY(static_cast<int>(k)));
+        dc.SetFont(normal);
+        dc.SetTextForeground(*wxBLACK);
+    }
 }

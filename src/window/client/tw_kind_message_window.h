@@ -1,7 +1,9 @@
 #pragma once
 // One conversation of the device's messages as chat bubbles: received
 // messages on the left, sent ones on the right, each headed by its date and
-// time. The upper half of the content view's message panel; a display only,
+// time, with its attachments in italics inside and the reactions to it in
+// small lines below. A group chat lists its members first and names the
+// sender above each received bubble. The upper half of the content view's message panel; a display only,
 // nothing in it can be selected or checked.
 //
 // The window owns its six bubble pictures (loaded from the theme when it is
@@ -48,14 +50,21 @@ public:
     void ShowConversation(const HandoverConversation* conversation);
 
     const std::vector<std::unique_ptr<MessageBubble>>& GetBubbles() const { return bubbles_; }
+    // The member lines of the group chat shown; none for a chat of two.
+    const std::vector<wxString>& GetMemberLines() const { return memberLines_; }
 
 private:
     void LoadImages();
     BubbleParts Parts(const wxBitmap& top, const wxBitmap& center, const wxBitmap& bottom) const;
     void OnPaint(wxPaintEvent& event);
     void DrawBubble(wxDC& dc, const MessageBubble& bubble, int visibleTop, int visibleBottom) const;
+    // The font of the member, sender and reaction lines.
+    wxFont SmallFont() const;
 
     std::vector<std::unique_ptr<MessageBubble>> bubbles_;
+    std::vector<wxString> memberLines_;
+    int memberLinesY_ = 0;
+    int smallLineHeight_ = 0;
     std::unique_ptr<wxBitmap> incoming_bottom_;
     std::unique_ptr<wxBitmap> incoming_center_;
     std::unique_ptr<wxBitmap> incoming_top_;

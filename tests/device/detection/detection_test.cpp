@@ -99,23 +99,23 @@ protected:
 
 } // namespace
 
-TEST_F(DetectionTest, SixteenProgressStepsThenOneCompletion)
+TEST_F(DetectionTest, SeventeenProgressStepsThenOneCompletion)
 {
     world->devices.push_back({"dev1", "iPhone", "Phone"});
     Detect();
 
-    const int percents[] = {6, 12, 18, 25, 31, 37, 43, 50, 56, 62, 68, 75, 81, 87, 93, 100};
+    const int percents[] = {5, 11, 17, 23, 29, 35, 41, 47, 52, 58, 64, 70, 76, 82, 88, 94, 100};
     const char* texts[] = {"Init Device", "Music",     "Movies",    "TV Shows",    "Podcast",     "Audiobooks",
                            "Books",       "Ringtones", "Playlists", "Voice Memos", "Camera Roll", "Photos",
-                           "Contact",     "Message",   "Note",      "Bookmark"};
-    ASSERT_EQ(recorder.entries.size(), 17u);
-    for (int i = 0; i < 16; ++i) {
+                           "Contact",     "Message",   "Note",      "Bookmark",    "Call History"};
+    ASSERT_EQ(recorder.entries.size(), 18u);
+    for (int i = 0; i < 17; ++i) {
         EXPECT_FALSE(recorder.entries[i].done);
         EXPECT_EQ(recorder.entries[i].percent, percents[i]);
         EXPECT_EQ(recorder.entries[i].text, std::string("Phone (") + texts[i] + ")");
     }
-    EXPECT_TRUE(recorder.entries[16].done);
-    EXPECT_EQ(recorder.entries[16].text, "");
+    EXPECT_TRUE(recorder.entries[17].done);
+    EXPECT_EQ(recorder.entries[17].text, "");
 
     wxMutexLocker lock(deviceTable.deviceTableMutex);
     EXPECT_EQ(deviceTable.deviceCount, 1);
@@ -133,7 +133,7 @@ TEST_F(DetectionTest, AHugeDeviceNameIsCutForTheLabelsItShowsIn)
     const std::string name = "Phone " + std::string(5000000, 'x');
     world->devices.push_back({"dev1", "iPhone", name});
     Detect();
-    ASSERT_EQ(recorder.entries.size(), 17u);
+    ASSERT_EQ(recorder.entries.size(), 18u);
     const std::string shown = name.substr(0, 1000) + "\xE2\x80\xA6";
     EXPECT_EQ(recorder.entries[0].text, shown + " (Init Device)");
     wxMutexLocker lock(deviceTable.deviceTableMutex);
@@ -162,7 +162,7 @@ TEST_F(DetectionTest, FirstFailureTextIsReportedAndOtherDevicesStillLoad)
     EXPECT_FALSE(SlotInUse(0));
     EXPECT_TRUE(SlotInUse(1));
     EXPECT_FALSE(SlotInUse(2));
-    EXPECT_EQ(recorder.entries.size(), 17u); // progress only for the good device
+    EXPECT_EQ(recorder.entries.size(), 18u); // progress only for the good device
     EXPECT_EQ(recorder.entries[0].text, "Tablet (Init Device)");
 }
 
@@ -228,6 +228,35 @@ TEST_F(DetectionTest, ContactsSortByteWiseWithNamelessFirst)
     EXPECT_STREQ(slot.sortedContacts[3]->name, "b");
     EXPECT_STREQ(slot.sortedContacts[4]->name, "\xc3\x89mile");
     EXPECT_STREQ(slot.contacts->name, "b"); // the list itself keeps its order
+}
+
+// The calls are read with the device's contacts, so that they can be named,
+// and released with the other records at the next detection.
+TEST_F(DetectionTest, CallsAreReadWithTheContactsAndReleasedAtTheNextDetection)
+{
+    HandoverCall older{"+1 555 0199", nullptr, "2024-03-09 18:30:00", 5, 0, 0, "Phone", nullptr};
+    HandoverCall newest{"+1 555 0100", "Ann", "2024-03-10 09:00:00", 75, 1, 1, "Phone", &older};
+    FakeDeviceSpec phone{"dev1", "iPhone", "Phone", POD_INIT_READY, false, {"Ann"}};
+    phone.calls = &newest;
+    phone.callCount = 2;
+    world->devices.push_back(phone);
+    world->devices.push_back({"dev2", "iPad", "Pad"});
+    Detect();
+    {
+        wxMutexLocker lock(deviceTable.deviceTableMutex);
+        EXPECT_EQ(deviceTable.slots[0].calls, &newest);
+        EXPECT_EQ(deviceTable.slots[0].callCount, 2);
+        EXPECT_EQ(deviceTable.slots[1].calls, nullptr);
+        EXPECT_EQ(deviceTable.slots[1].callCount, 0);
+        ASSERT_EQ(world->callContacts.size(), 2u);
+        EXPECT_EQ(world->callContacts[0], deviceTable.slots[0].contacts);
+        EXPECT_NE(world->callContacts[0], nullptr);
+    }
+    EXPECT_TRUE(world->freedCalls.empty());
+
+    world->devices.clear();
+    Detect();
+    EXPECT_EQ(world->freedCalls, std::vector<const HandoverCall*>{&newest});
 }
 
 TEST_F(DetectionTest, HostileIdsNeverTouchFoldersOutsideTheirOwn)
@@ -332,7 +361,7 @@ TEST_F(DetectionTest, WorkerReportsThroughQueuedEventsAndIsJoined)
     EXPECT_EQ(WorkerThreads::Get().Running(), 0);
     SetDetectDoneReceiver(nullptr);
     ASSERT_EQ(threadRecorder.DoneCount(), 1);
-    EXPECT_EQ(threadRecorder.entries.size(), 17u);
+    EXPECT_EQ(threadRecorder.entries.size(), 18u);
     wxMutexLocker lock(deviceTable.deviceTableMutex);
     EXPECT_TRUE(deviceTable.slots[0].inUse);
 }

@@ -11,6 +11,7 @@
 #include "device/export/export_run.h"
 #include "device/export/html_export.h"
 #include "device/export/html_export_request.h"
+#include "device/export/html_picture.h"
 #include "device/export/html_table_rows.h"
 #include "device/sync_objects.h"
 #include "export_fixture.h"
@@ -251,6 +252,141 @@ TEST_F(HtmlExportTest, UnknownKindReportsFailure)
     EXPECT_TRUE(FolderEntries(destination).empty());
     ASSERT_TRUE(finished.WaitForFinished());
     EXPECT_EQ(finished.lastOutcome, kExportFailed);
+}
+
+// What backups add to the records shows in the rows of each page, every text
+// from the device escaped.
+TEST_F(HtmlExportTest, RicherRecordsShowInTheirRows)
+{
+    // A contact with a picture (the first bytes of a JPEG) and properties
+    // that have only their kind.
+    const unsigned char jpeg[] = {0xFF, 0xD8, 0xFF, 0xE0, 0x00};
+    HandoverProperty email{nullptr, "ann@example.org", nullptr, HANDOVER_PROPERTY_EMAIL};
+    HandoverProperty phone{"", "+1 555 0100", &email, HANDOVER_PROPERTY_PHONE};
+    HandoverContact ann{"Ann <3", &phone, nullptr, jpeg, static_cast<int>(sizeof(jpeg))};
+    // Bytes that are no picture a browser shows stay out.
+    const unsigned char text[] = {'<', 's', 'v', 'g'};
+    HandoverContact bob{"Bob", nullptr, nullptr, text, static_cast<int>(sizeof(text))};
+
+    // A group chat: the received message names its sender; attachments and
+    // reactions follow the text in lines of their own.
+    HandoverMessage reply{"Sure",  "2024-03-10 08:05:00",        1,      nullptr,
+                          nullptr, "IMG_0002.HEIC (image/heic)", nullptr};
+    HandoverMessage photo{"Look <here>",
+                          "2024-03-10 08:00:00",
+                          0,
+                          &reply,
+                          "Bob & Co",
+                          "IMG_0001.JPG (image/jpeg)\nmenu.pdf (application/pdf)",
+                          "Loved by Ann"};
+    HandoverConversation group{"chat42", "Climbing", &photo, nullptr, "Ann, Bob & Co"};
+
+    HandoverNote locked{"Codes", nullptr, "text/plain", nullptr, "Private", "2024-01-02 03:04:05", nullptr, 1};
+    HandoverNote filed{"Trip",         "Pack <boots>", "text/plain",          nullptr,
+                       "Travel & Fun", nullptr,        "2024-02-03 04:05:06", 0};
+
+    HandoverCall missed{"+1 555 0199", nullptr, "2024-03-09 18:30:00", 0, 0, 0, "FaceTime Audio", nullptr};
+    HandoverCall call{"+1 555 0100", "Ann & Bob", "2024-03-10 09:00:00", 3725, 1, 1, "Phone", &missed};
+
+    struct Case {
+        Category kind;
+        std::vector<RowRecord> list;
+        std::vector<std::string> rows; // after the header
+    };
+    const Case cases[] = {
+        {Category::Contacts,
+         {&ann, &bob},
+         {"<tr><td>1</td><td><img class=\"picture\" width=\"48\" height=\"48\" alt=\"\" "
+          "src=\"data:image/jpeg;base64,/9j/4AA=\"> Ann &lt;3</td><td>-</td><td>-</td></tr>",
+          "<tr><td></td><td></td><td>Phone</td><td>+1 555 0100</td></tr>",
+          "<tr><td></td><td></td><td>Email</td><td>ann@example.org</td></tr>",
+          "<tr><td>2</td><td>Bob</td><td>-</td><td>-</td></tr>"}},
+        {Category::Messages,
+         {&group},
+         {"<tr><td>1</td><td>Climbing</td><td>chat42</td><td>-&gt;</td><td>-</td><td>-</td>"
+          "<td>Members: Ann, Bob &amp; Co</td></tr>",
+          "<tr><td></td><td>Bob &amp; Co</td><td></td><td>-&gt;</td><td>2024-03-10 08:00:00</td><td>Received</td>"
+          "<td>Look &lt;here&gt;\n<span class=\"attachment\">IMG_0001.JPG (image/jpeg)</span>\n"
+          "<span class=\"attachment\">menu.pdf (application/pdf)</span>\n"
+          "<span class=\"reaction\">Loved by Ann</span></td></tr>",
+          "<tr><td></td><td></td><td></td><td>-&gt;</td><td>2024-03-10 08:05:00</td><td>Sent</td>"
+          "<td>Sure\n<span class=\"attachment\">IMG_0002.HEIC (image/heic)</span></td></tr>"}},
+        {Category::Notes,
+         {&locked, &filed},
+         {"<tr><td>1</td><td>Codes</td><td>This note is locked.\n\n"
+          "<span class=\"detail\">Folder: Private</span>\n"
+          "<span class=\"detail\">Created: 2024-01-02 03:04:05</span></td><td>text/plain</td></tr>",
+          "<tr><td>2</td><td>Trip</td><td>Pack &lt;boots&gt;\n\n"
+          "<span class=\"detail\">Folder: Travel &amp; Fun</span>\n"
+          "<span class=\"detail\">Modified: 2024-02-03 04:05:06</span></td><td>text/plain</td></tr>"}},
+        {Category::Calls,
+         {&call, &missed},
+         {"<tr><td>1</td><td>Ann &amp; Bob</td><td>+1 555 0100</td><td>2024-03-10 09:00:00</td><td>1:02:05</td>"
+          "<td>Outgoing</td><td>Phone</td></tr>",
+          "<tr><td>2</td><td>+1 555 0199</td><td>+1 555 0199</td><td>2024-03-09 18:30:00</td><td>0:00</td>"
+          "<td>Missed</td><td>FaceTime Audio</td></tr>"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.kind));
+        std::vector<unsigned> all;
+        for (unsigned k = 0; k < c.list.size(); ++k)
+            all.push_back(k);
+        std::vector<std::string> rows = BuildHtmlRows(*Request(c.kind, c.list, all));
+        ASSERT_FALSE(rows.empty());
+        rows.erase(rows.begin());
+        EXPECT_EQ(rows, c.rows);
+    }
+}
+
+TEST_F(HtmlExportTest, CallPageIsWrittenWithItsTitleAndColumns)
+{
+    HandoverCall call{"+1 555 0100", "Ann", "2024-03-10 09:00:00", 59, 0, 1, "FaceTime Video", nullptr};
+    const std::vector<RowRecord> list{&call};
+    EXPECT_TRUE(ExportHtmlPage(Request(Category::Calls, list, {0})));
+    EXPECT_EQ(ReadTextFile(destination + "/Calls.html"), ReadTextFile(kTestData + "/expected/calls.html"));
+    EXPECT_EQ(progress.GetText(), "Call History");
+
+    InstallLocale(kLanguageGerman);
+    const std::vector<std::string> rows = BuildHtmlRows(*Request(Category::Calls, list, {0}));
+    InstallLocale(kLanguageEnglish);
+    const std::vector<std::string> expected{
+        "<tr><th>ID</th><th>Name</th><th>Nummer</th><th>Datum</th><th>Dauer</th><th>Richtung</th>"
+        "<th>Typ</th></tr>",
+        "<tr><td>1</td><td>Ann</td><td>+1 555 0100</td><td>2024-03-10 09:00:00</td><td>0:59</td>"
+        "<td>Eingehend</td><td>FaceTime Video</td></tr>",
+    };
+    EXPECT_EQ(rows, expected);
+}
+
+TEST(HtmlPicture, OnlyJpegAndPngWithinTheBudgetBecomeDataUris)
+{
+    const unsigned char png[] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A, 0x00};
+    const unsigned char jpeg[] = {0xFF, 0xD8, 0xFF};
+    const unsigned char shortPng[] = {0x89, 'P', 'N', 'G'};
+    const unsigned char gif[] = {'G', 'I', 'F', '8', '9', 'a'};
+    struct Case {
+        const unsigned char* bytes;
+        size_t size;
+        const char* uri;
+    };
+    const Case cases[] = {
+        {png, sizeof(png), "data:image/png;base64,iVBORw0KGgoA"},
+        {jpeg, sizeof(jpeg), "data:image/jpeg;base64,/9j/"},
+        {shortPng, sizeof(shortPng), ""},
+        {gif, sizeof(gif), ""},
+        {jpeg, 0, ""},
+        {nullptr, 10, ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(PictureDataUri(c.bytes, c.size), c.uri) << c.size;
+
+    std::vector<unsigned char> huge(kMaxPagePictureBytes + 1, 0);
+    huge[0] = 0xFF;
+    huge[1] = 0xD8;
+    huge[2] = 0xFF;
+    EXPECT_EQ(PictureDataUri(huge.data(), huge.size()), "");
+    EXPECT_EQ(PictureDataUri(huge.data(), kMaxPagePictureBytes).size(),
+              std::string("data:image/jpeg;base64,").size() + (kMaxPagePictureBytes + 2) / 3 * 4);
 }
 
 // The demo iPhone's messages through the export thread and the installed template.

@@ -122,9 +122,9 @@ TEST_F(DeviceContentViewTest, SubViewsHaveTheirIdsAndOneIsShown)
 // (its fixed width: a list not shown has no allocated width yet).
 TEST_F(DeviceContentViewTest, ColumnTitlesFitInEveryLanguage)
 {
-    ContentListCtrl* lists[] = {view->GetMediaList(),   view->GetCameraRollList(), view->GetPhotoList(),
-                                view->GetContactList(), view->GetMessageList(),    view->GetNoteList(),
-                                view->GetBookmarkList()};
+    ContentListCtrl* lists[] = {view->GetMediaList(),    view->GetCameraRollList(), view->GetPhotoList(),
+                                view->GetContactList(),  view->GetMessageList(),    view->GetNoteList(),
+                                view->GetBookmarkList(), view->GetCallList()};
     for (int code : {kLanguageGerman, kLanguageFrench, kLanguageItalian, kLanguageJapanese,
                      kLanguageChineseSimplified, kLanguageChineseTraditional, kLanguageEnglish}) {
         InstallLocale(code);
@@ -355,6 +355,7 @@ TEST_F(DeviceContentViewTest, ShownListAndIconViewFollowTheSubView)
         {DeviceContentView::kMessagePanel, view->GetMessageList(), nullptr},
         {DeviceContentView::kNotes, view->GetNoteList(), nullptr},
         {DeviceContentView::kBookmarks, view->GetBookmarkList(), nullptr},
+        {DeviceContentView::kCalls, view->GetCallList(), nullptr},
     };
     for (const auto& c : cases) {
         view->SwitchView(c.subView);

@@ -93,6 +93,63 @@ TEST(MessageLayout, ReceivedAndSentBubblesAlternateSidesOneBelowTheOther)
     EXPECT_EQ(layout.virtualHeight, expectedY - 20 + 100);
 }
 
+// A group chat: its members above the bubbles, the sender above a received
+// bubble (never above a sent one), attachments as further lines inside the
+// bubble and reactions in small lines below it. Small lines are 12 high here.
+TEST(MessageLayout, GroupChatsNameTheSenderAndEveryMessageShowsAttachmentsAndReactions)
+{
+    const auto small = [](const wxString& line) { return wxSize(6 * static_cast<int>(line.length()), 12); };
+    HandoverMessage sent{"On my way", "2024-03-10 08:05:00", 1, nullptr, nullptr, nullptr, "Liked by Bob"};
+    HandoverMessage received{"Look",
+                             "2024-03-10 08:00:00",
+                             0,
+                             &sent,
+                             "Bob",
+                             "IMG_0001.JPG (image/jpeg)\n\nmenu.pdf (application/pdf)",
+                             "Loved by Ann\nLiked by Chen"};
+    HandoverConversation group{"chat42", nullptr, &received, nullptr, "Ann, Bob, Chen"};
+
+    const ConversationLayout layout = LayOutConversation(&group, kIncoming, kOutgoing, FixedWidth, small);
+    EXPECT_EQ(layout.memberLines, Lines({"Members: Ann, Bob, Chen"}));
+    EXPECT_EQ(layout.memberLinesY, 8);
+    EXPECT_EQ(layout.smallLineHeight, 12);
+    ASSERT_EQ(layout.bubbles.size(), 2u);
+
+    const MessageBubble& first = *layout.bubbles[0];
+    EXPECT_EQ(first.sender, "Bob");
+    EXPECT_EQ(first.senderY, 8 + 12 + 20);
+    EXPECT_EQ(first.y, first.senderY + 12 + 2);
+    EXPECT_EQ(first.lines, Lines({"Look"}));
+    // Broken to the bubble's width (18 characters of 10 pixels), empty lines left out.
+    EXPECT_EQ(first.attachmentLines, Lines({"IMG_0001.JPG ", "(image/jpeg)", "menu.pdf ", "(application/pdf)"}));
+    EXPECT_EQ(first.centerHeight, 10 + 5 * (16 + 6));
+    EXPECT_EQ(first.LineY(1), first.centerY + 10 + 22); // the first attachment line
+    EXPECT_EQ(first.reactionLines, Lines({"Loved by Ann", "Liked by Chen"}));
+    EXPECT_EQ(first.reactionsY, first.bottomY + 16 + 2);
+    EXPECT_EQ(first.ReactionY(1), first.reactionsY + 12);
+    EXPECT_EQ(first.extentBottom, first.bottomY + 16 + 2 + 2 * 12);
+
+    const MessageBubble& second = *layout.bubbles[1];
+    EXPECT_EQ(second.sender, ""); // the user's own message
+    EXPECT_EQ(second.senderY, first.extentBottom + 20);
+    EXPECT_EQ(second.y, second.senderY);
+    EXPECT_TRUE(second.attachmentLines.empty());
+    EXPECT_EQ(second.reactionLines, Lines({"Liked by Bob"}));
+    EXPECT_EQ(second.extentBottom, second.bottomY + 16 + 2 + 12);
+    EXPECT_EQ(layout.virtualHeight, second.extentBottom + 100);
+
+    // The same messages in a chat of two: no members, no sender; the rest stays.
+    HandoverConversation pair{"+1 555 0100", "Bob", &received, nullptr, nullptr};
+    const ConversationLayout two = LayOutConversation(&pair, kIncoming, kOutgoing, FixedWidth, small);
+    EXPECT_TRUE(two.memberLines.empty());
+    ASSERT_EQ(two.bubbles.size(), 2u);
+    EXPECT_EQ(two.bubbles[0]->sender, "");
+    EXPECT_EQ(two.bubbles[0]->y, 20);
+    EXPECT_EQ(two.bubbles[0]->attachmentLines, first.attachmentLines);
+    EXPECT_EQ(two.bubbles[0]->reactionLines, first.reactionLines);
+    EXPECT_EQ(two.virtualHeight, two.bubbles[1]->extentBottom + 100);
+}
+
 TEST(MessageLayout, MiddlePartGrowsByLineHeightAndGapPerLine)
 {
     Conversation conversation;
