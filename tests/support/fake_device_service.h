@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include <cstdint>
+
 #include <devicekit/devicekit.h>
 
 struct FakeDeviceSpec {
@@ -29,6 +31,15 @@ struct FakeDeviceSpec {
     int initResult = POD_INIT_READY;
     bool openFails = false;
     std::vector<const char*> contactNames; // null entries are nameless contacts
+
+    // A backup: its device information carries these instead of storage
+    // figures (when backupDate is set). With a password it is encrypted:
+    // Initialize answers POD_INIT_PASSWORD_NEEDED until UnlockBackup was
+    // given that password.
+    std::string backupDate;
+    bool backupComplete = true;
+    uint64_t backupSize = 0;
+    std::string password;
 };
 
 struct FakeDeviceWorld {
@@ -41,9 +52,20 @@ struct FakeDeviceWorld {
     std::vector<std::string> opened;
     std::vector<std::string> closed;
     std::vector<std::string> initFolders;
+    // Every SetBackupFolders argument, in order, and every UnlockBackup
+    // attempt as "id:password".
+    std::vector<std::string> backupFolderCalls;
+    std::vector<std::string> unlockAttempts;
+    // Called inside UnlockBackup (on the worker that unlocks) before it
+    // answers; a test holds the unlock there to see the waiting state.
+    std::function<void()> duringUnlock;
 };
 
 // Installs the fake services with a fresh world and returns it; Uninstall puts
 // the library's services back.
+// The backup entries go to the same world; a backup unlocked stays unlocked
+// until the next install.
 FakeDeviceWorld& InstallFakeDeviceServices();
+// The unlock attempts so far, read under the lock the unlocking worker takes.
+std::vector<std::string> FakeUnlockAttempts();
 void UninstallFakeDeviceServices();

@@ -68,20 +68,29 @@ DeviceInfoView::DeviceInfoView(wxWindow* parent, const wxPoint& position, const 
     versionValue = MakeText(this, valueFont);
     serialCaption = MakeText(this, captionFont);
     serialValue = MakeText(this, valueFont);
+    for (int row = 0; row < 4; ++row) {
+        backupCaptions[row] = MakeText(this, captionFont);
+        backupValues[row] = MakeText(this, valueFont);
+    }
+    warningLabel = MakeText(this, captionFont);
+    warningLabel->SetForegroundColour(wxColour(192, 57, 43));
 
     auto* imageAndInformation = new wxGridSizer(2, 0, 0);
     imageAndInformation->Add(deviceImage, 0, wxALIGN_CENTER_VERTICAL | wxALIGN_RIGHT | wxRIGHT, 40);
     imageAndInformation->Add(BuildInformationGrid(), 0, wxALIGN_CENTER_VERTICAL | wxLEFT, 20);
 
-    auto* mainSizer = new wxGridBagSizer(0, 0);
-    mainSizer->Add(imageAndInformation, wxGBPosition(0, 0), wxGBSpan(3, 2), wxEXPAND);
-    mainSizer->Add(BuildStorageBlock(), wxGBPosition(3, 0), wxGBSpan(1, 2), wxEXPAND);
+    auto* grid = new wxGridBagSizer(0, 0);
+    mainSizer = grid;
+    grid->Add(imageAndInformation, wxGBPosition(0, 0), wxGBSpan(3, 2), wxEXPAND);
+    storageBlock = BuildStorageBlock();
+    grid->Add(storageBlock, wxGBPosition(3, 0), wxGBSpan(1, 2), wxEXPAND);
     for (int column = 0; column < 2; ++column)
-        mainSizer->AddGrowableCol(column);
+        grid->AddGrowableCol(column);
     for (int row = 0; row < 4; ++row)
-        mainSizer->AddGrowableRow(row);
-    SetSizer(mainSizer);
+        grid->AddGrowableRow(row);
+    SetSizer(grid);
 
+    ShowBackupLayout(false, false);
     UpdateLabels();
     Layout();
 }
@@ -89,15 +98,20 @@ DeviceInfoView::DeviceInfoView(wxWindow* parent, const wxPoint& position, const 
 wxSizer* DeviceInfoView::BuildInformationGrid()
 {
     auto* grid = new wxGridBagSizer(0, 0);
+    informationGrid = grid;
     grid->Add(nameLabel, wxGBPosition(0, 1));
-    wxStaticText* captions[] = {typeCaption, capacityCaption, versionCaption, serialCaption};
-    wxStaticText* values[] = {typeValue, capacityValue, versionValue, serialValue};
-    for (int row = 0; row < 4; ++row) {
+    // Both sets of rows have their places; only one of them is shown.
+    wxStaticText* captions[] = {typeCaption,       capacityCaption,   backupCaptions[0], backupCaptions[1],
+                                backupCaptions[2], backupCaptions[3], versionCaption,    serialCaption};
+    wxStaticText* values[] = {typeValue,       capacityValue,   backupValues[0], backupValues[1],
+                              backupValues[2], backupValues[3], versionValue,    serialValue};
+    for (int row = 0; row < 8; ++row) {
         // Centred in the row: a caption in a Chinese or Japanese font is
         // taller than its value in a Latin one, and both stay on one line.
         grid->Add(captions[row], wxGBPosition(row + 1, 0), wxDefaultSpan, wxALIGN_RIGHT | wxALIGN_CENTER_VERTICAL);
         grid->Add(values[row], wxGBPosition(row + 1, 1), wxDefaultSpan, wxALIGN_LEFT | wxALIGN_CENTER_VERTICAL);
     }
+    grid->Add(warningLabel, wxGBPosition(9, 0), wxGBSpan(1, 2), wxALIGN_LEFT | wxTOP, 12);
     return grid;
 }
 
@@ -154,6 +168,12 @@ void DeviceInfoView::ShowDeviceInfo(plist_t deviceInfo)
     SetFittedLabel(serialValue, summary.serialNumber);
     SetFittedLabel(capacityValue, summary.capacity);
     SetFittedLabel(capacityText, summary.capacity);
+    const wxString backupFacts[] = {summary.backupDate, summary.backupComplete, summary.backupEncrypted,
+                                    summary.backupSize};
+    for (int row = 0; row < 4; ++row)
+        SetFittedLabel(backupValues[row], backupFacts[row]);
+    SetFittedLabel(warningLabel, summary.warning);
+    ShowBackupLayout(summary.isBackup, !summary.warning.empty());
     for (int part = 0; part < kStoragePartCount; ++part) {
         SetFittedLabel(legendValues[part], summary.legendValues[part]);
         storageBar->GetParts()[part]->fraction = summary.fractions[part];
@@ -172,7 +192,47 @@ void DeviceInfoView::UpdateLabels()
     SetFittedLabel(serialCaption, captions.serialNumber);
     for (int part = 0; part < kStoragePartCount; ++part)
         SetFittedLabel(legendCaptions[part], captions.legend[part]);
+    const wxString backupTexts[] = {captions.backupDate, captions.backupComplete, captions.backupEncrypted,
+                                    captions.backupSize};
+    for (int row = 0; row < 4; ++row)
+        SetFittedLabel(backupCaptions[row], backupTexts[row]);
     Layout();
+}
+
+void DeviceInfoView::ShowBackupLayout(bool backup, bool warning)
+{
+    informationGrid->Show(capacityCaption, !backup);
+    informationGrid->Show(capacityValue, !backup);
+    for (int row = 0; row < 4; ++row) {
+        informationGrid->Show(backupCaptions[row], backup);
+        informationGrid->Show(backupValues[row], backup);
+    }
+    informationGrid->Show(warningLabel, backup && warning);
+    mainSizer->Show(storageBlock, !backup, true);
+    Layout();
+}
+
+std::vector<DeviceSummaryRow> DeviceInfoView::GetShownRows() const
+{
+    std::vector<DeviceSummaryRow> rows;
+    wxStaticText* captions[] = {typeCaption,       capacityCaption,   backupCaptions[0], backupCaptions[1],
+                                backupCaptions[2], backupCaptions[3], versionCaption,    serialCaption};
+    wxStaticText* values[] = {typeValue,       capacityValue,   backupValues[0], backupValues[1],
+                              backupValues[2], backupValues[3], versionValue,    serialValue};
+    for (int row = 0; row < 8; ++row)
+        if (captions[row]->IsShown())
+            rows.push_back({captions[row]->GetLabel(), values[row]->GetLabel()});
+    return rows;
+}
+
+wxString DeviceInfoView::GetWarningText() const
+{
+    return warningLabel->IsShown() ? warningLabel->GetLabel() : wxString();
+}
+
+bool DeviceInfoView::IsStorageShown() const
+{
+    return storageBar->IsShown();
 }
 
 wxString DeviceInfoView::GetNameText() const

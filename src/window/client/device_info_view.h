@@ -2,12 +2,17 @@
 // The device summary page: a picture of the kind of device, its name, type,
 // capacity, system version and serial number, and below them the storage bar
 // with a legend of the space used by audio, video, photos and other data and
-// the space still free. The right pane shows it when a device node itself is
+// the space still free. A backup has no storage figures: in place of the
+// capacity row it shows the backup's date, whether it is complete and
+// encrypted and its size on disk, no storage bar, and a warning line when it
+// is incomplete. The right pane shows it when a device node itself is
 // selected; the navigation pane fills it from the device's information dict.
 //
 // The values come from BuildDeviceSummary; this class only lays them out. The
 // view draws its background image (its own copy) behind every child; the
 // storage bar owns another copy for the corners around its rounded outline.
+
+#include <vector>
 
 #include <plist/plist.h>
 #include <wx/bitmap.h>
@@ -37,11 +42,19 @@ public:
     wxString GetCapacityCaption() const;
     wxString GetCapacityText() const;
     wxString GetLegendValue(int part) const;
+    // The caption and value texts of the facts shown now, top to bottom, and
+    // the warning line (empty when hidden).
+    std::vector<DeviceSummaryRow> GetShownRows() const;
+    wxString GetWarningText() const;
+    bool IsStorageShown() const;
 
 private:
     wxSizer* BuildInformationGrid();
     wxSizer* BuildStorageBlock();
     wxSizer* BuildLegendEntry(int part);
+    // Shows the backup rows and the warning, or the capacity row and the
+    // storage block.
+    void ShowBackupLayout(bool backup, bool warning);
 
     wxBitmap background;
     wxString picturePath;
@@ -56,6 +69,12 @@ private:
     wxStaticText* versionValue = nullptr;
     wxStaticText* serialCaption = nullptr;
     wxStaticText* serialValue = nullptr;
+    wxStaticText* backupCaptions[4] = {}; // date, complete, encrypted, size on disk
+    wxStaticText* backupValues[4] = {};
+    wxStaticText* warningLabel = nullptr;
+    wxSizer* informationGrid = nullptr;
+    wxSizer* storageBlock = nullptr;
+    wxSizer* mainSizer = nullptr;
     SKHistogramCtrl* storageBar = nullptr;
     wxStaticText* capacityText = nullptr;
     wxStaticText* legendCaptions[kStoragePartCount] = {}; // audioCaption ... availableCaption
