@@ -1,5 +1,6 @@
 #include "cli/backup_password.h"
 
+#include <poll.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -43,8 +44,9 @@ private:
     bool active_ = false;
 };
 
-// Ctrl+C ends the read (no restart) instead of the process, so the echo
-// comes back before the program ends.
+// Ctrl+C ends the wait for the line (instead of the process), so the echo
+// comes back before the program ends. The signal stays blocked except inside
+// ppoll, so one that comes between two reads is never lost.
 class InterruptCatcher {
 public:
     InterruptCatcher()
@@ -55,13 +57,40 @@ public:
         sigemptyset(&action.sa_mask);
         action.sa_flags = 0;
         sigaction(SIGINT, &action, &previous_);
+        sigset_t interrupt;
+        sigemptyset(&interrupt);
+        sigaddset(&interrupt, SIGINT);
+        sigprocmask(SIG_BLOCK, &interrupt, &previousMask_);
+        waitMask_ = previousMask_;
+        sigdelset(&waitMask_, SIGINT);
     }
-    ~InterruptCatcher() { sigaction(SIGINT, &previous_, nullptr); }
+    ~InterruptCatcher()
+    {
+        sigprocmask(SIG_SETMASK, &previousMask_, nullptr);
+        sigaction(SIGINT, &previous_, nullptr);
+    }
     InterruptCatcher(const InterruptCatcher&) = delete;
     InterruptCatcher& operator=(const InterruptCatcher&) = delete;
 
+    // Waits until the descriptor can be read; false on Ctrl+C.
+    bool WaitReadable(int fd) const
+    {
+        for (;;) {
+            if (promptInterrupted)
+                return false;
+            pollfd wanted{fd, POLLIN, 0};
+            const int ready = ppoll(&wanted, 1, nullptr, &waitMask_);
+            if (ready > 0)
+                return true;
+            if (ready < 0 && errno != EINTR)
+                return false;
+        }
+    }
+
 private:
     struct sigaction previous_ {};
+    sigset_t previousMask_{};
+    sigset_t waitMask_{};
 };
 
 } // namespace
@@ -86,15 +115,16 @@ PromptResult PromptPassword(const wxString& prompt, std::string& password)
 {
     if (isatty(STDIN_FILENO) == 0)
         return PromptResult::kNoTerminal;
+    InterruptCatcher catcher;
+    // Echo off before the prompt shows: what is typed once it shows is
+    // neither echoed nor thrown away with the input the switch flushes.
+    EchoOff echoOff(STDIN_FILENO);
     std::fputs(prompt.utf8_str(), stderr);
     std::fflush(stderr);
-
-    InterruptCatcher catcher;
-    EchoOff echoOff(STDIN_FILENO);
     std::string line;
     for (;;) {
         char c = 0;
-        const ssize_t got = read(STDIN_FILENO, &c, 1);
+        const ssize_t got = catcher.WaitReadable(STDIN_FILENO) ? read(STDIN_FILENO, &c, 1) : -1;
         if (got < 0 && errno == EINTR && !promptInterrupted)
             continue;
         if (got <= 0 || promptInterrupted) {
