@@ -132,7 +132,10 @@ void BackupPasswordDialog::DrawBackground(wxDC& dc)
 
 wxString BackupPasswordDialog::GetMessageText() const
 {
-    return message_->GetLabel();
+    // Wrapping broke the text at blanks.
+    wxString text = message_->GetLabel();
+    text.Replace("\n", " ");
+    return text;
 }
 
 wxString BackupPasswordDialog::GetProblemText() const

@@ -8,9 +8,11 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <wx/app.h>
 #include <wx/button.h>
 #include <wx/combobox.h>
 #include <wx/menu.h>
+#include <wx/textctrl.h>
 #include <wx/treectrl.h>
 
 #include "app/base/language.h"
@@ -21,6 +23,7 @@
 #include "support/main_window_session.h"
 #include "support/temp_home.h"
 #include "window/backup_password_command.h"
+#include "window/backup_password_dialog.h"
 #include "window/base/button_click.h"
 #include "window/base/message_box.h"
 #include "window/client/device_info_view.h"
@@ -181,7 +184,6 @@ TEST_F(BackupWindowTest, SummaryOfABackupShowsItsFactsAndWarnsWhenIncomplete)
     backup.backupComplete = false;
     world->devices.push_back(backup);
     ASSERT_TRUE(session.Open(""));
-    session.Frame()->SetSize(wxSize(1000, 700));
     DeviceInfoView* info = session.Right()->GetDeviceInfoView();
     ASSERT_TRUE(WaitFor([&] { return session.Right()->GetShownView() == RightPane::kDeviceInfo; }));
 
@@ -211,4 +213,38 @@ TEST_F(BackupWindowTest, SummaryOfABackupShowsItsFactsAndWarnsWhenIncomplete)
     EXPECT_TRUE(info->IsStorageShown());
     EXPECT_TRUE(info->GetWarningText().empty());
     EXPECT_EQ(info->GetShownRows().size(), 4u);
+}
+
+TEST_F(BackupWindowTest, PasswordDialogComesUpOverTheWindow)
+{
+    world->devices.push_back(Backup("hunter2"));
+    wxRect dialogRect;
+    wxWindow* dialogParent = nullptr;
+    // The window's own dialog, answered with Cancel once it is up.
+    ScopedBackupPasswordAsker asker([&](wxWindow* parent, const wxString& id, const wxString& name) {
+        BackupPasswordDialog dialog(id, name);
+        if (!dialog.Create(parent))
+            return false;
+        bool answered = false;
+        dialog.Bind(wxEVT_IDLE, [&](wxIdleEvent& event) {
+            event.Skip();
+            if (answered || !dialog.IsShownOnScreen())
+                return;
+            answered = true;
+            dialogRect = dialog.GetScreenRect();
+            dialogParent = dialog.GetParent();
+            dialog.GetPasswordCtrl()->ChangeValue("secret");
+            SaveScreenshot(session.Frame(), "backup-password-over-window", true);
+            SendButtonClick(dialog.GetCancelButton());
+        });
+        return dialog.ShowModal() == wxID_OK;
+    });
+    ASSERT_TRUE(session.Open(""));
+    ASSERT_TRUE(WaitFor([&] { return shown.size() == 1; }));
+    EXPECT_EQ(dialogParent, session.Frame());
+    EXPECT_TRUE(session.Frame()->GetScreenRect().Contains(dialogRect));
+    // Nothing tried, nothing open: the selector lists the closed backup alone.
+    EXPECT_TRUE(FakeUnlockAttempts().empty());
+    ASSERT_EQ(Selector()->GetCount(), 1u);
+    EXPECT_EQ(session.Right()->GetShownView(), RightPane::kNoDevice);
 }

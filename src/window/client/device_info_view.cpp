@@ -60,17 +60,9 @@ DeviceInfoView::DeviceInfoView(wxWindow* parent, const wxPoint& position, const 
     picturePath = kUnknownPicture;
     deviceImage = new wxStaticBitmap(this, wxID_ANY, GetThemeBitmap(picturePath));
     nameLabel = MakeText(this, valueFont);
-    typeCaption = MakeText(this, captionFont);
-    typeValue = MakeText(this, valueFont);
-    capacityCaption = MakeText(this, captionFont);
-    capacityValue = MakeText(this, valueFont);
-    versionCaption = MakeText(this, captionFont);
-    versionValue = MakeText(this, valueFont);
-    serialCaption = MakeText(this, captionFont);
-    serialValue = MakeText(this, valueFont);
-    for (int row = 0; row < 4; ++row) {
-        backupCaptions[row] = MakeText(this, captionFont);
-        backupValues[row] = MakeText(this, valueFont);
+    for (int row = 0; row < kFactRows; ++row) {
+        factCaptions[row] = MakeText(this, captionFont);
+        factValues[row] = MakeText(this, valueFont);
     }
     warningLabel = MakeText(this, captionFont);
     warningLabel->SetForegroundColour(wxColour(192, 57, 43));
@@ -80,17 +72,20 @@ DeviceInfoView::DeviceInfoView(wxWindow* parent, const wxPoint& position, const 
     imageAndInformation->Add(BuildInformationGrid(), 0, wxALIGN_CENTER_VERTICAL | wxLEFT, 20);
 
     auto* grid = new wxGridBagSizer(0, 0);
-    mainSizer = grid;
     grid->Add(imageAndInformation, wxGBPosition(0, 0), wxGBSpan(3, 2), wxEXPAND);
+    // Under the picture and the facts: the storage bar of a device, or the
+    // warning about an incomplete backup in its place.
+    bottomBlock = new wxBoxSizer(wxVERTICAL);
     storageBlock = BuildStorageBlock();
-    grid->Add(storageBlock, wxGBPosition(3, 0), wxGBSpan(1, 2), wxEXPAND);
+    bottomBlock->Add(storageBlock, 1, wxEXPAND);
+    bottomBlock->Add(warningLabel, 0, wxALIGN_CENTER_HORIZONTAL);
+    grid->Add(bottomBlock, wxGBPosition(3, 0), wxGBSpan(1, 2), wxEXPAND);
     for (int column = 0; column < 2; ++column)
         grid->AddGrowableCol(column);
     for (int row = 0; row < 4; ++row)
         grid->AddGrowableRow(row);
     SetSizer(grid);
 
-    ShowBackupLayout(false, false);
     UpdateLabels();
     Layout();
 }
@@ -98,20 +93,18 @@ DeviceInfoView::DeviceInfoView(wxWindow* parent, const wxPoint& position, const 
 wxSizer* DeviceInfoView::BuildInformationGrid()
 {
     auto* grid = new wxGridBagSizer(0, 0);
-    informationGrid = grid;
     grid->Add(nameLabel, wxGBPosition(0, 1));
-    // Both sets of rows have their places; only one of them is shown.
-    wxStaticText* captions[] = {typeCaption,       capacityCaption,   backupCaptions[0], backupCaptions[1],
-                                backupCaptions[2], backupCaptions[3], versionCaption,    serialCaption};
-    wxStaticText* values[] = {typeValue,       capacityValue,   backupValues[0], backupValues[1],
-                              backupValues[2], backupValues[3], versionValue,    serialValue};
-    for (int row = 0; row < 8; ++row) {
+    // As many rows as a backup has facts; a device uses the first four and
+    // the rest stay hidden below them.
+    for (int row = 0; row < kFactRows; ++row) {
         // Centred in the row: a caption in a Chinese or Japanese font is
         // taller than its value in a Latin one, and both stay on one line.
-        grid->Add(captions[row], wxGBPosition(row + 1, 0), wxDefaultSpan, wxALIGN_RIGHT | wxALIGN_CENTER_VERTICAL);
-        grid->Add(values[row], wxGBPosition(row + 1, 1), wxDefaultSpan, wxALIGN_LEFT | wxALIGN_CENTER_VERTICAL);
+        grid->Add(factCaptions[row], wxGBPosition(row + 1, 0), wxDefaultSpan,
+                  wxALIGN_RIGHT | wxALIGN_CENTER_VERTICAL);
+        grid->Add(factValues[row], wxGBPosition(row + 1, 1), wxDefaultSpan,
+                  wxALIGN_LEFT | wxALIGN_CENTER_VERTICAL);
     }
-    grid->Add(warningLabel, wxGBPosition(9, 0), wxGBSpan(1, 2), wxALIGN_LEFT | wxTOP, 12);
+    informationGrid = grid;
     return grid;
 }
 
@@ -159,25 +152,16 @@ void DeviceInfoView::ShowDeviceInfo(plist_t deviceInfo)
 {
     if (deviceInfo == nullptr)
         return;
-    const DeviceSummary summary = BuildDeviceSummary(deviceInfo);
-    picturePath = summary.picturePath;
+    shown = BuildDeviceSummary(deviceInfo);
+    picturePath = shown.picturePath;
     deviceImage->SetBitmap(GetThemeBitmap(picturePath));
-    SetFittedLabel(nameLabel, summary.name);
-    SetFittedLabel(typeValue, summary.type);
-    SetFittedLabel(versionValue, summary.version);
-    SetFittedLabel(serialValue, summary.serialNumber);
-    SetFittedLabel(capacityValue, summary.capacity);
-    SetFittedLabel(capacityText, summary.capacity);
-    const wxString backupFacts[] = {summary.backupDate, summary.backupComplete, summary.backupEncrypted,
-                                    summary.backupSize};
-    for (int row = 0; row < 4; ++row)
-        SetFittedLabel(backupValues[row], backupFacts[row]);
-    SetFittedLabel(warningLabel, summary.warning);
-    ShowBackupLayout(summary.isBackup, !summary.warning.empty());
+    SetFittedLabel(nameLabel, shown.name);
+    SetFittedLabel(capacityText, shown.capacity);
     for (int part = 0; part < kStoragePartCount; ++part) {
-        SetFittedLabel(legendValues[part], summary.legendValues[part]);
-        storageBar->GetParts()[part]->fraction = summary.fractions[part];
+        SetFittedLabel(legendValues[part], shown.legendValues[part]);
+        storageBar->GetParts()[part]->fraction = shown.fractions[part];
     }
+    FillFacts();
     storageBar->Refresh();
     storageBar->Update();
     Layout();
@@ -186,42 +170,34 @@ void DeviceInfoView::ShowDeviceInfo(plist_t deviceInfo)
 void DeviceInfoView::UpdateLabels()
 {
     const DeviceSummaryCaptions captions = TranslatedDeviceSummaryCaptions();
-    SetFittedLabel(typeCaption, captions.type);
-    SetFittedLabel(capacityCaption, captions.capacity);
-    SetFittedLabel(versionCaption, captions.version);
-    SetFittedLabel(serialCaption, captions.serialNumber);
     for (int part = 0; part < kStoragePartCount; ++part)
         SetFittedLabel(legendCaptions[part], captions.legend[part]);
-    const wxString backupTexts[] = {captions.backupDate, captions.backupComplete, captions.backupEncrypted,
-                                    captions.backupSize};
-    for (int row = 0; row < 4; ++row)
-        SetFittedLabel(backupCaptions[row], backupTexts[row]);
+    FillFacts();
     Layout();
 }
 
-void DeviceInfoView::ShowBackupLayout(bool backup, bool warning)
+void DeviceInfoView::FillFacts()
 {
-    informationGrid->Show(capacityCaption, !backup);
-    informationGrid->Show(capacityValue, !backup);
-    for (int row = 0; row < 4; ++row) {
-        informationGrid->Show(backupCaptions[row], backup);
-        informationGrid->Show(backupValues[row], backup);
+    const std::vector<DeviceSummaryRow> rows = DeviceSummaryRows(shown, TranslatedDeviceSummaryCaptions());
+    for (int row = 0; row < kFactRows; ++row) {
+        const bool used = row < static_cast<int>(rows.size());
+        SetFittedLabel(factCaptions[row], used ? rows[row].caption : wxString());
+        SetFittedLabel(factValues[row], used ? rows[row].value : wxString());
+        informationGrid->Show(factCaptions[row], used);
+        informationGrid->Show(factValues[row], used);
     }
-    informationGrid->Show(warningLabel, backup && warning);
-    mainSizer->Show(storageBlock, !backup, true);
-    Layout();
+    SetFittedLabel(warningLabel, shown.warning);
+    bottomBlock->Show(warningLabel, !shown.warning.empty());
+    // A backup has no storage figures: no bar, no legend.
+    bottomBlock->Show(storageBlock, !shown.isBackup, true);
 }
 
 std::vector<DeviceSummaryRow> DeviceInfoView::GetShownRows() const
 {
     std::vector<DeviceSummaryRow> rows;
-    wxStaticText* captions[] = {typeCaption,       capacityCaption,   backupCaptions[0], backupCaptions[1],
-                                backupCaptions[2], backupCaptions[3], versionCaption,    serialCaption};
-    wxStaticText* values[] = {typeValue,       capacityValue,   backupValues[0], backupValues[1],
-                              backupValues[2], backupValues[3], versionValue,    serialValue};
-    for (int row = 0; row < 8; ++row)
-        if (captions[row]->IsShown())
-            rows.push_back({captions[row]->GetLabel(), values[row]->GetLabel()});
+    for (int row = 0; row < kFactRows; ++row)
+        if (factCaptions[row]->IsShown())
+            rows.push_back({factCaptions[row]->GetLabel(), factValues[row]->GetLabel()});
     return rows;
 }
 
@@ -242,12 +218,12 @@ wxString DeviceInfoView::GetNameText() const
 
 wxString DeviceInfoView::GetCapacityCaption() const
 {
-    return capacityCaption->GetLabel();
+    return factCaptions[kCapacityRow]->GetLabel();
 }
 
 wxString DeviceInfoView::GetCapacityValue() const
 {
-    return capacityValue->GetLabel();
+    return factValues[kCapacityRow]->GetLabel();
 }
 
 wxString DeviceInfoView::GetCapacityText() const

@@ -31,7 +31,7 @@ public:
 
     // Fills the page from a device information dict; nothing for null.
     void ShowDeviceInfo(plist_t deviceInfo);
-    // Sets the nine captions again in the current language.
+    // Sets the captions again in the current language.
     void UpdateLabels();
 
     SKHistogramCtrl* GetStorageBar() const { return storageBar; }
@@ -52,29 +52,26 @@ private:
     wxSizer* BuildInformationGrid();
     wxSizer* BuildStorageBlock();
     wxSizer* BuildLegendEntry(int part);
-    // Shows the backup rows and the warning, or the capacity row and the
-    // storage block.
-    void ShowBackupLayout(bool backup, bool warning);
+    // Sets the facts, the warning and the storage block from `shown` in the
+    // current language.
+    void FillFacts();
 
     wxBitmap background;
     wxString picturePath;
 
     wxStaticBitmap* deviceImage = nullptr;
     wxStaticText* nameLabel = nullptr;
-    wxStaticText* typeCaption = nullptr;
-    wxStaticText* typeValue = nullptr;
-    wxStaticText* capacityCaption = nullptr;
-    wxStaticText* capacityValue = nullptr;
-    wxStaticText* versionCaption = nullptr;
-    wxStaticText* versionValue = nullptr;
-    wxStaticText* serialCaption = nullptr;
-    wxStaticText* serialValue = nullptr;
-    wxStaticText* backupCaptions[4] = {}; // date, complete, encrypted, size on disk
-    wxStaticText* backupValues[4] = {};
+    // The facts beside the picture, as DeviceSummaryRows gives them: seven
+    // for a backup, four for a device (type, capacity, version, serial).
+    static constexpr int kFactRows = 7;
+    static constexpr int kCapacityRow = 1;
+    wxStaticText* factCaptions[kFactRows] = {};
+    wxStaticText* factValues[kFactRows] = {};
     wxStaticText* warningLabel = nullptr;
+    DeviceSummary shown; // what the page shows, for relabelling
     wxSizer* informationGrid = nullptr;
     wxSizer* storageBlock = nullptr;
-    wxSizer* mainSizer = nullptr;
+    wxSizer* bottomBlock = nullptr; // the storage block, or the warning
     SKHistogramCtrl* storageBar = nullptr;
     wxStaticText* capacityText = nullptr;
     wxStaticText* legendCaptions[kStoragePartCount] = {}; // audioCaption ... availableCaption
