@@ -223,7 +223,7 @@ TEST(DeviceSummary, DeviceRowsKeepTheCapacityAndNoWarning)
     EXPECT_TRUE(summary.warning.empty());
     const std::vector<DeviceSummaryRow> rows = DeviceSummaryRows(summary, TranslatedDeviceSummaryCaptions());
     ASSERT_EQ(rows.size(), 4u);
-    EXPECT_EQ(rows[1].caption, "Kapazität: ");
+    EXPECT_EQ(rows[1].caption, wxString::FromUTF8("Kapazität: "));
     EXPECT_EQ(rows[1].value, summary.capacity);
     InstallLocale(kLanguageEnglish);
 }
