@@ -142,31 +142,14 @@ ProgramResult RunProgram(const std::vector<std::string>& arguments, const std::m
     int err[2];
     if (pipe2(out, O_CLOEXEC) != 0 || pipe2(err, O_CLOEXEC) != 0)
         return result;
-    // Everything the child needs is made before the fork: between fork and
-    // exec it only redirects and executes.
-    std::vector<std::string> variables;
-    for (char** variable = environ; *variable != nullptr; ++variable) {
-        const std::string entry(*variable);
-        if (env.count(entry.substr(0, entry.find('='))) == 0)
-            variables.push_back(entry);
-    }
-    for (const auto& [name, value] : env)
-        if (!value.empty())
-            variables.push_back(name + "=" + value);
-    std::vector<char*> envp;
-    for (std::string& variable : variables)
-        envp.push_back(variable.data());
-    envp.push_back(nullptr);
-    std::vector<char*> argv;
-    for (const std::string& argument : arguments)
-        argv.push_back(const_cast<char*>(argument.c_str()));
-    argv.push_back(nullptr);
+    ChildSetup setup;
+    PrepareChild(setup, arguments, env);
 
     const pid_t child = fork();
     if (child == 0) {
         dup2(out[1], STDOUT_FILENO);
         dup2(err[1], STDERR_FILENO);
-        execve(argv[0], argv.data(), envp.data());
+        execve(setup.argv[0], setup.argv.data(), setup.envp.data());
         _exit(127);
     }
     close(out[1]);

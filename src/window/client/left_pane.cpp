@@ -308,11 +308,15 @@ void LeftPane::OnDeviceSelected(wxCommandEvent& event)
         // Closed: nothing to show until it is unlocked. Picking it asks again.
         if (RightPane* rightPane = FindRegistered<RightPane>(kRightPaneSlot))
             rightPane->ShowView(RightPanePage::NoDevice);
+        if (StatusBarHost* statusBar = FindRegistered<StatusBarHost>(kStatusBarSlot))
+            statusBar->SetStatusText(entry->slot.openProblem);
         if (askOnPick_) {
             declinedBackups_.erase(entry->slot.deviceId);
             const wxString id = entry->slot.deviceId;
             const wxString name = entry->slot.deviceName;
             const wxString problem = entry->slot.openProblem;
+            // After the selector's own handling; a call queued on this pane
+            // is dropped with the pane, so `this` is alive when it runs.
             CallAfter([this, id, name, problem] { AskForBackup(id, name, problem); });
         }
         return;
