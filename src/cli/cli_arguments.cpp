@@ -32,13 +32,15 @@ Option SplitOption(const std::string& word)
 
 bool TakesValue(const std::string& name)
 {
-    return name == "--to" || name == "--format" || name == "--search";
+    return name == "--to" || name == "--format" || name == "--search" || name == "--password-file";
 }
 
 bool AllowedFor(CliCommand command, const std::string& name)
 {
     if (name == "--json")
         return command == CliCommand::kList || command == CliCommand::kInfo;
+    if (name == "--password-file")
+        return command == CliCommand::kInfo || command == CliCommand::kExport;
     return command == CliCommand::kExport && (TakesValue(name) || name == "--quiet" || name == "-q");
 }
 
@@ -130,6 +132,8 @@ CliParse ParseCliArguments(const std::vector<std::string>& words)
             arguments.format = option.value;
         else if (option.name == "--search")
             arguments.search = option.value;
+        else if (option.name == "--password-file")
+            arguments.passwordFile = option.value;
     }
 
     switch (arguments.command) {

@@ -4,8 +4,9 @@
 // is checked by a table.
 //
 //   corvane-handover list [--json]
-//   corvane-handover info DEVICE [--json]
+//   corvane-handover info DEVICE [--json] [--password-file FILE]
 //   corvane-handover export DEVICE CATEGORY... --to FOLDER [--format F] [--search TEXT] [--quiet]
+//                                              [--password-file FILE]
 //   corvane-handover --help | --version
 
 #include <string>
@@ -31,6 +32,9 @@ struct CliArguments {
     std::string format; // empty: each category's own (files, or an HTML page)
     std::string search;
     bool quiet = false;
+    // Where an encrypted backup's password is (its first line); empty: ask
+    // on the terminal.
+    std::string passwordFile;
 };
 
 struct CliParse {

@@ -60,11 +60,11 @@ wxString CliHelpText(const wxString& programName)
          << "  list [--json]\n"
          << Wrapped(_("Lists the devices: id, kind, name, model and system version, separated by tabs."), 6)
          << Wrapped(example + " list", 6) << "\n"
-         << "  info DEVICE [--json]\n"
+         << "  info DEVICE [--json] [--password-file FILE]\n"
          << Wrapped(_("Shows a device's summary and how many items each category holds."), 6)
          << Wrapped(example + " info \"My iPhone\"", 6) << "\n"
          << "  export DEVICE CATEGORY... --to FOLDER\n"
-         << "         [--format FORMAT] [--search TEXT] [--quiet]\n"
+         << "         [--format FORMAT] [--search TEXT] [--quiet] [--password-file FILE]\n"
          << Wrapped(_("Copies categories of a device into FOLDER, as the window's Export does: media and "
                       "pictures as files, records as a page."),
                     6)
@@ -78,7 +78,12 @@ wxString CliHelpText(const wxString& programName)
                       "or txt."),
                     0)
          << Wrapped(_("--search keeps the media items whose texts contain TEXT, as the search box does."), 0)
-         << Wrapped(_("--quiet prints nothing but errors."), 0) << "\n"
+         << Wrapped(_("--quiet prints nothing but errors."), 0)
+         << Wrapped(
+                _("--password-file reads an encrypted backup's password from the first line of FILE; without it "
+                  "the password is asked for on the terminal."),
+                0)
+         << "\n"
          << Wrapped(_("Exit status: 0 everything was exported; 1 some items failed; 2 usage error; "
                       "3 the device cannot be found or opened; 130 stopped with Ctrl+C."),
                     0);

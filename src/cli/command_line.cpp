@@ -16,6 +16,7 @@
 #include "app/base/product_paths.h"
 #include "app/base/text_format.h"
 #include "app/base/trace.h"
+#include "cli/backup_password.h"
 #include "cli/cli_arguments.h"
 #include "cli/cli_help.h"
 #include "cli/device_choice.h"
@@ -24,12 +25,14 @@
 #include "cli/terminal_progress.h"
 #include "content/device_summary.h"
 #include "content/navigation_nodes.h"
+#include "device/device_services.h"
 #include "device/device_table.h"
 #include "device/export/do_export_device_file.h"
 #include "device/export/export_catalog_info.h"
 #include "device/export/export_failure.h"
 #include "device/export/html_export.h"
 #include "device/export/html_export_request.h"
+#include "device/plist_fields.h"
 #include "device/sync_objects.h"
 
 namespace {
@@ -102,9 +105,68 @@ int List(bool json)
     return kCliSuccess;
 }
 
-// The device a command names, opened; null after saying why on standard error.
-const ListedDevice* OpenNamedDevice(const std::string& word, std::vector<ListedDevice>& devices)
+// An encrypted backup's password: from the file the user named (read before
+// anything else), else from the terminal. False after saying why, with the
+// exit status in status.
+bool AskBackupPassword(const ListedDevice& device, const CliArguments& arguments, std::string& password,
+                       int& status)
 {
+    if (!arguments.passwordFile.empty()) {
+        if (ReadPasswordFile(arguments.passwordFile, password))
+            return true;
+        Err(wxString::Format(_("The password file \"%s\" cannot be read."),
+                             wxString::FromUTF8(arguments.passwordFile)));
+        status = kCliUsage;
+        return false;
+    }
+    switch (PromptPassword(wxString::Format(_("Password for %s: "), device.shownName), password)) {
+    case PromptResult::kRead:
+        return true;
+    case PromptResult::kNoTerminal:
+        Err(_("This backup is encrypted: give its password with --password-file."));
+        status = kCliNoDevice;
+        return false;
+    case PromptResult::kInterrupted:
+        break;
+    }
+    std::fputs("\n", stderr);
+    status = kCliInterrupted;
+    return false;
+}
+
+// Unlocks the backup for this run and detects again, so that it opens.
+// Nothing is written before the password is right.
+bool UnlockBackupDevice(const ListedDevice& device, const CliArguments& arguments,
+                        std::vector<ListedDevice>& devices, int& status)
+{
+    std::string password;
+    if (!AskBackupPassword(device, arguments, password, status))
+        return false;
+    const wxString id = device.id;
+    BackupService* service = GetBackupService();
+    const int result = service != nullptr ? service->UnlockBackup(id.utf8_str(), password.c_str())
+                                          : POD_UNLOCK_FAILED;
+    password.assign(password.size(), '\0');
+    if (result == POD_UNLOCK_WRONG_PASSWORD) {
+        Err(_("Wrong password."));
+        status = kCliNoDevice;
+        return false;
+    }
+    if (result != POD_UNLOCK_OK) {
+        Err(device.shownName + ": " + _("The backup could not be opened."));
+        status = kCliNoDevice;
+        return false;
+    }
+    devices = DetectDevices(deviceTable);
+    return true;
+}
+
+// The device a command names, opened; null after saying why on standard
+// error, with the exit status in status.
+const ListedDevice* OpenNamedDevice(const CliArguments& arguments, std::vector<ListedDevice>& devices, int& status)
+{
+    status = kCliNoDevice;
+    const std::string& word = arguments.device;
     const bool folder = UseDeviceFolder(word);
     devices = DetectDevices(deviceTable);
     bool ambiguous = false;
@@ -121,8 +183,24 @@ const ListedDevice* OpenNamedDevice(const std::string& word, std::vector<ListedD
                                  wxString::FromUTF8(word), kProgramName));
         return nullptr;
     }
+    if (device->needsPassword) {
+        const wxString id = device->id;
+        if (!UnlockBackupDevice(*device, arguments, devices, status))
+            return nullptr;
+        device = nullptr;
+        for (const ListedDevice& found : devices)
+            if (found.id == id)
+                device = &found;
+        if (device == nullptr) {
+            Err(wxString::Format(_("No device \"%s\" was found. Connect it, or see \"%s list\"."),
+                                 wxString::FromUTF8(word), kProgramName));
+            status = kCliNoDevice;
+            return nullptr;
+        }
+    }
     if (!device->opened) {
         Err((device->name.empty() ? device->id : device->name) + ": " + device->problem);
+        status = kCliNoDevice;
         return nullptr;
     }
     return device;
@@ -131,9 +209,10 @@ const ListedDevice* OpenNamedDevice(const std::string& word, std::vector<ListedD
 int Info(const CliArguments& arguments)
 {
     std::vector<ListedDevice> devices;
-    const ListedDevice* device = OpenNamedDevice(arguments.device, devices);
+    int status = kCliNoDevice;
+    const ListedDevice* device = OpenNamedDevice(arguments, devices, status);
     if (device == nullptr)
-        return kCliNoDevice;
+        return status;
     DeviceSlot& slot = deviceTable.slots[device->slot];
     const DeviceSummary summary = BuildDeviceSummary(slot.deviceInfo);
     const DeviceSummaryCaptions captions = TranslatedDeviceSummaryCaptions();
@@ -145,7 +224,13 @@ int Info(const CliArguments& arguments)
                           ", \"name\": " + Json(summary.name) + ", \"type\": " + Json(summary.type) +
                           ", \"capacity\": " + Json(summary.capacity) + ", \"free\": " + Json(freeSpace) +
                           ", \"version\": " + Json(summary.version) +
-                          ", \"serialNumber\": " + Json(summary.serialNumber) + ", \"categories\": {";
+                          ", \"serialNumber\": " + Json(summary.serialNumber);
+        if (summary.isBackup)
+            out += ", \"backupDate\": " + Json(summary.backupDate) +
+                   ", \"complete\": " + (DictBool(slot.deviceInfo, "BackupComplete", true) ? "true" : "false") +
+                   ", \"encrypted\": " + (DictBool(slot.deviceInfo, "BackupEncrypted", false) ? "true" : "false") +
+                   ", \"sizeOnDisk\": " + Json(summary.backupSize);
+        out += ", \"categories\": {";
         bool first = true;
         for (const NavigationNode& node : root.children) {
             out += std::string(first ? "" : ", ") + Json(FindCategoryRow(node.kind)->commandWord) + ": " +
@@ -157,11 +242,13 @@ int Info(const CliArguments& arguments)
         return kCliSuccess;
     }
     Out(summary.name + "\n");
-    Out(captions.type + summary.type + "\n");
-    Out(captions.capacity + summary.capacity + "\n");
-    Out(captions.legend[kStoragePartCount - 1] + ": " + freeSpace + "\n");
-    Out(captions.version + summary.version + "\n");
-    Out(captions.serialNumber + summary.serialNumber + "\n");
+    for (const DeviceSummaryRow& row : DeviceSummaryRows(summary, captions)) {
+        Out(row.caption + row.value + "\n");
+        if (row.caption == captions.capacity && !summary.isBackup)
+            Out(captions.legend[kStoragePartCount - 1] + ": " + freeSpace + "\n");
+    }
+    if (!summary.warning.empty())
+        Out(summary.warning + "\n");
     Out("\n");
     for (const NavigationNode& node : root.children) {
         const CategoryRow* row = FindCategoryRow(node.kind);
@@ -228,9 +315,10 @@ ExportTally ExportPage(PlannedExport& planned, const wxString& folder, bool show
 int Export(const CliArguments& arguments)
 {
     std::vector<ListedDevice> devices;
-    const ListedDevice* device = OpenNamedDevice(arguments.device, devices);
+    int status = kCliNoDevice;
+    const ListedDevice* device = OpenNamedDevice(arguments, devices, status);
     if (device == nullptr)
-        return kCliNoDevice;
+        return status;
     ExportPlan plan = PlanExports(deviceTable.slots[device->slot], arguments.categories, arguments.format,
                                   arguments.search);
     if (!plan.error.empty())
@@ -300,6 +388,16 @@ int RunCommandLine(int argc, char** argv)
     if (!parse.error.empty())
         return UsageError(parse.error);
     const CliArguments& arguments = parse.arguments;
+    if (!arguments.passwordFile.empty()) {
+        // Said before any device is looked at, whether one needs it or not.
+        std::string unused;
+        if (!ReadPasswordFile(arguments.passwordFile, unused)) {
+            Err(wxString::Format(_("The password file \"%s\" cannot be read."),
+                                 wxString::FromUTF8(arguments.passwordFile)));
+            return kCliUsage;
+        }
+        unused.assign(unused.size(), '\0');
+    }
     switch (arguments.command) {
     case CliCommand::kHelp:
         Out(CliHelpText(kProgramName));

@@ -4,11 +4,15 @@
 
 #include <wx/filename.h>
 
+#include "device/backup_folders.h"
 #include "device/detection/detection.h"
+#include "device/device_services.h"
 #include "device/device_table.h"
 #include "device/plist_fields.h"
 
 namespace {
+
+bool deviceFolderUsed = false;
 
 wxString KindOf(const wxString& type)
 {
@@ -28,11 +32,23 @@ bool UseDeviceFolder(const std::string& word)
     // The folder device library reads its folders from this variable on
     // every listing; naming only this one keeps every other device out.
     setenv("HANDOVER_DEVICES", word.c_str(), 1);
+    deviceFolderUsed = true;
     return true;
+}
+
+bool IsDeviceFolderUsed()
+{
+    return deviceFolderUsed;
 }
 
 std::vector<ListedDevice> DetectDevices(DeviceTable& table)
 {
+    if (deviceFolderUsed) {
+        if (BackupService* service = GetBackupService())
+            service->SetBackupFolders("");
+    } else {
+        ApplyBackupFolders();
+    }
     RunDetection(nullptr);
     std::vector<ListedDevice> devices;
     wxMutexLocker lock(table.deviceTableMutex);
@@ -42,6 +58,8 @@ std::vector<ListedDevice> DetectDevices(DeviceTable& table)
         device.slot = i;
         device.opened = slot.inUse;
         device.problem = slot.openProblem;
+        device.needsPassword = slot.needsPassword;
+        device.shownName = slot.deviceName.empty() ? slot.deviceId : slot.deviceName;
         device.id = slot.deviceId;
         device.kind = KindOf(slot.deviceType);
         device.name = DictString(slot.deviceInfo, "DeviceName");

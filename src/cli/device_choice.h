@@ -14,9 +14,11 @@
 class DeviceTable;
 
 struct ListedDevice {
-    int slot = -1;       // index into the device table
-    bool opened = false; // false: listed, but it would not open (locked, not trusted, ...)
-    wxString problem;    // why it would not open, in the user's language
+    int slot = -1;              // index into the device table
+    bool opened = false;        // false: listed, but it would not open (locked, not trusted, ...)
+    wxString problem;           // why it would not open, in the user's language
+    bool needsPassword = false; // an encrypted backup not unlocked yet
+    wxString shownName;         // as the window shows it: a backup's with its date
     wxString id;
     wxString kind; // "folder", "backup" or "usb"
     wxString name;
@@ -28,8 +30,11 @@ struct ListedDevice {
 // exists), the detection is to look at that folder alone: this points the
 // device services at it and answers true.
 bool UseDeviceFolder(const std::string& word);
+bool IsDeviceFolderUsed();
 
-// Runs one detection and lists what it found, in the services' order.
+// Runs one detection and lists what it found, in the services' order. The
+// device library is told the backup folders first (none beyond its own
+// places when a device folder was named).
 std::vector<ListedDevice> DetectDevices(DeviceTable& table);
 
 // The device a word names: its id, else its name exactly, else its name in

@@ -15,6 +15,11 @@ const char* const kImageFolder = "image/client/device-info/";
 const char* const kPartNames[kStoragePartCount] = {"audio", "video", "photo", "others", "available"};
 const char* const kSizeKeys[kPartAvailable] = {"Audio", "Video", "Photos", "Others"};
 
+wxString YesNo(bool yes)
+{
+    return yes ? _("Yes") : _("No");
+}
+
 double Fraction(std::uint64_t size, std::uint64_t capacity)
 {
     if (capacity == 0)
@@ -64,7 +69,37 @@ DeviceSummary BuildDeviceSummary(plist_t deviceInfo)
     } else {
         summary.capacity = _("unknown");
     }
+
+    summary.isBackup = DictHasString(deviceInfo, "BackupDate");
+    if (summary.isBackup) {
+        summary.backupDate = ShownText(DictString(deviceInfo, "BackupDate"));
+        const bool complete = DictBool(deviceInfo, "BackupComplete", true);
+        summary.backupComplete = YesNo(complete);
+        summary.backupEncrypted = YesNo(DictBool(deviceInfo, "BackupEncrypted", false));
+        std::uint64_t size = 0;
+        summary.backupSize = DictUint(deviceInfo, "BackupSize", size) ? FormatSize(size) : _("unknown");
+        if (!complete)
+            summary.warning = _("This backup is incomplete: some content may be missing.");
+    }
     return summary;
+}
+
+std::vector<DeviceSummaryRow> DeviceSummaryRows(const DeviceSummary& summary,
+                                                const DeviceSummaryCaptions& captions)
+{
+    std::vector<DeviceSummaryRow> rows;
+    rows.push_back({captions.type, summary.type});
+    if (summary.isBackup) {
+        rows.push_back({captions.backupDate, summary.backupDate});
+        rows.push_back({captions.backupComplete, summary.backupComplete});
+        rows.push_back({captions.backupEncrypted, summary.backupEncrypted});
+        rows.push_back({captions.backupSize, summary.backupSize});
+    } else {
+        rows.push_back({captions.capacity, summary.capacity});
+    }
+    rows.push_back({captions.version, summary.version});
+    rows.push_back({captions.serialNumber, summary.serialNumber});
+    return rows;
 }
 
 DeviceSummaryCaptions TranslatedDeviceSummaryCaptions()
@@ -79,6 +114,10 @@ DeviceSummaryCaptions TranslatedDeviceSummaryCaptions()
     captions.legend[kPartPhoto] = _("Photo");
     captions.legend[kPartOthers] = _("Others");
     captions.legend[kPartAvailable] = _("Available");
+    captions.backupDate = _("Backup date: ");
+    captions.backupComplete = _("Complete: ");
+    captions.backupEncrypted = _("Encrypted: ");
+    captions.backupSize = _("Size on disk: ");
     return captions;
 }
 

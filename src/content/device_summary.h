@@ -3,6 +3,8 @@
 // picture, the texts, the storage bar's fractions and the legend's values,
 // and the page's captions in the current language.
 
+#include <vector>
+
 #include <plist/plist.h>
 #include <wx/string.h>
 
@@ -22,6 +24,15 @@ struct DeviceSummary {
     wxString capacity;
     double fractions[kStoragePartCount] = {}; // share of the capacity, 0 to 1
     wxString legendValues[kStoragePartCount]; // formatted sizes; free space empty when unknown
+
+    // A backup shows these instead of the storage bar.
+    bool isBackup = false;
+    wxString backupDate;
+    wxString backupComplete;  // "Yes" or "No", translated
+    wxString backupEncrypted; // likewise
+    wxString backupSize;      // formatted; "unknown" without a figure
+    // The line under the facts of a backup that is not complete; empty else.
+    wxString warning;
 };
 
 // The theme image for a "Type" string: the first of iPad, iPhone and iPod
@@ -31,7 +42,9 @@ wxString DevicePicturePath(const wxString& type);
 // Missing texts are empty and missing sizes count 0. Without a capacity (or
 // with 0) the bar shows no used parts. Fractions are capped at 1; the bar
 // cuts what runs past its end anyway. A null or non-dict node gives the
-// summary of an empty dict.
+// summary of an empty dict. Information with "BackupDate" is a backup's: a
+// backup without "BackupComplete" counts as complete, without
+// "BackupEncrypted" as not encrypted.
 DeviceSummary BuildDeviceSummary(plist_t deviceInfo);
 
 struct DeviceSummaryCaptions {
@@ -40,7 +53,22 @@ struct DeviceSummaryCaptions {
     wxString version;                   // "Version: "
     wxString serialNumber;              // "Serial number: "
     wxString legend[kStoragePartCount]; // "Audio", "Video", "Photo", "Others", "Available"
+    wxString backupDate;                // "Backup date: "
+    wxString backupComplete;            // "Complete: "
+    wxString backupEncrypted;           // "Encrypted: "
+    wxString backupSize;                // "Size on disk: "
 };
+
+// The caption and value pairs of the summary's facts beside the picture, in
+// order: type, capacity (or, for a backup, its date, completeness,
+// encryption and size), version, serial number. The page and the command
+// line's info show the same rows.
+struct DeviceSummaryRow {
+    wxString caption;
+    wxString value;
+};
+std::vector<DeviceSummaryRow> DeviceSummaryRows(const DeviceSummary& summary,
+                                                const DeviceSummaryCaptions& captions);
 
 // The captions translated into the current language.
 DeviceSummaryCaptions TranslatedDeviceSummaryCaptions();

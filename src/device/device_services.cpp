@@ -18,6 +18,9 @@ LibraryServices libraryServices;
 std::atomic<PodDeviceService*> deviceOverride{nullptr};
 std::atomic<HandoverService*> contentOverride{nullptr};
 
+BackupService libraryBackupService{&SetBackupFolders, &UnlockBackup};
+std::atomic<BackupService*> backupOverride{nullptr};
+
 } // namespace
 
 PodDeviceService* GetPodDeviceService()
@@ -36,4 +39,15 @@ void SetDeviceServices(PodDeviceService* devices, HandoverService* content)
 {
     deviceOverride = devices;
     contentOverride = content;
+}
+
+BackupService* GetBackupService()
+{
+    BackupService* override = backupOverride.load();
+    return override ? override : &libraryBackupService;
+}
+
+void SetBackupService(BackupService* service)
+{
+    backupOverride = service;
 }

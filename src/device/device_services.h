@@ -1,7 +1,8 @@
 #pragma once
 // The program's handle on the device library: the device service and the
 // content service, created once during static initialisation and released at
-// exit. Tests may put their own tables in place.
+// exit, and the two backup entries (where to look for backups, and unlocking
+// an encrypted one). Tests may put their own tables in place.
 
 #include <devicekit/devicekit.h>
 
@@ -12,3 +13,16 @@ HandoverService* GetHandoverService();
 // The caller keeps ownership of what it passes in. Only for use while no
 // worker thread runs.
 void SetDeviceServices(PodDeviceService* devices, HandoverService* content);
+
+// The library's backup entries, reached through a table so that tests can
+// answer them (an unlock takes seconds in the library).
+struct BackupService {
+    void (*SetBackupFolders)(const char* folders);
+    int (*UnlockBackup)(const char* deviceId, const char* password);
+};
+
+BackupService* GetBackupService();
+
+// Replaces the backup entries used from now on (null restores the library's
+// own). The caller keeps ownership. Only for use while no worker thread runs.
+void SetBackupService(BackupService* service);

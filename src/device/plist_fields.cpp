@@ -48,3 +48,13 @@ bool DictUint(plist_t dict, const char* key, std::uint64_t& value)
     value = number;
     return true;
 }
+
+bool DictBool(plist_t dict, const char* key, bool missing)
+{
+    plist_t node = DictMember(dict, key, PLIST_BOOLEAN);
+    if (node == nullptr)
+        return missing;
+    uint8_t value = 0;
+    plist_get_bool_val(node, &value);
+    return value != 0;
+}

@@ -20,6 +20,9 @@ bool DictHasString(plist_t dict, const char* key);
 // size, time or count can be), never one to show.
 bool DictUint(plist_t dict, const char* key, std::uint64_t& value);
 
+// The boolean member `key`, or `missing` when there is none of that type.
+bool DictBool(plist_t dict, const char* key, bool missing);
+
 // A member of the given type, or null.
 plist_t DictMember(plist_t dict, const char* key, plist_type type);
 

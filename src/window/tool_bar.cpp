@@ -26,6 +26,7 @@
 #include "window/client/picture_icon_view.h"
 #include "window/client/right_pane.h"
 #include "window/export_command.h"
+#include "window/open_backup_folder_command.h"
 #include "window/status_bar.h"
 
 namespace {
@@ -58,6 +59,7 @@ wxBEGIN_EVENT_TABLE(ToolBar, SkinnedPanel)
     EVT_TEXT_ENTER(ToolBar::ID_SEARCH_BOX, ToolBar::OnSearch)
     EVT_TEXT(ToolBar::ID_SEARCH_BOX, ToolBar::OnSearch)
     EVT_MENU(wxID_EXIT, ToolBar::OnQuit)
+    EVT_MENU(ToolBar::ID_OPEN_BACKUP_FOLDER, ToolBar::OnOpenBackupFolder)
     EVT_MENU(ToolBar::ID_HELP, ToolBar::OnOpenLink)
     EVT_MENU(ToolBar::ID_SUPPORT, ToolBar::OnOpenLink)
     EVT_MENU(ToolBar::ID_FACEBOOK, ToolBar::OnOpenLink)
@@ -131,6 +133,8 @@ void ToolBar::BuildMenus()
     const wxColour current = OpaqueFaceColour("/face/menu/text-current-colour");
 
     fileMenu_ = new wxMenu;
+    fileMenu_->Append(ID_OPEN_BACKUP_FOLDER, _("Open Backup Folder..."));
+    fileMenu_->AppendSeparator();
     fileMenu_->Append(wxID_EXIT, _("Quit"));
     menuBar_->AddMenu(ID_FILE_TITLE, fileMenu_, _("File"), normal, current);
 
@@ -198,6 +202,7 @@ void ToolBar::EnableCommands(bool enable)
         if (menu != nullptr && menu->FindItem(id) != nullptr)
             menu->Enable(id, enable);
     };
+    enableIn(fileMenu_, ID_OPEN_BACKUP_FOLDER);
     enableIn(fileMenu_, wxID_EXIT);
     enableIn(editMenu_, ID_EXPORT_MENU);
     const LanguageEntry* entries = GetLanguageEntries();
@@ -255,6 +260,11 @@ void ToolBar::OnQuit(wxCommandEvent&)
 {
     if (wxWindow* frame = MainFrame())
         frame->Close(false);
+}
+
+void ToolBar::OnOpenBackupFolder(wxCommandEvent&)
+{
+    RunOpenBackupFolderCommand(MainFrame());
 }
 
 void ToolBar::OnOpenLink(wxCommandEvent& event)

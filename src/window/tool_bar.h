@@ -42,6 +42,7 @@ public:
         ID_FACEBOOK = 245,
         ID_TWITTER = 246,
         ID_GOOGLE_PLUS = 247,
+        ID_OPEN_BACKUP_FOLDER = 248,
     };
 
     ToolBar() = default;
@@ -59,8 +60,8 @@ public:
     void BuildMenus();
     void UpdateLabels();
 
-    // The device commands of the menus (Quit, Export, the languages, About,
-    // Check for Update), disabled while a detection runs.
+    // The device commands of the menus (Open Backup Folder, Quit, Export, the
+    // languages, About, Check for Update), disabled while a detection runs.
     void EnableCommands(bool enable) override;
     // Export button and both view toggles on; DisableButtons turns them off.
     void EnableButtons() override;
@@ -88,6 +89,7 @@ public:
 private:
     void OnExport(wxCommandEvent& event);
     void OnQuit(wxCommandEvent& event);
+    void OnOpenBackupFolder(wxCommandEvent& event);
     void OnOpenLink(wxCommandEvent& event);
     void OnCheckForUpdate(wxCommandEvent& event);
     void OnAbout(wxCommandEvent& event);

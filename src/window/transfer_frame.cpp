@@ -13,8 +13,10 @@
 #include "app/base/product_paths.h"
 #include "app/base/trace.h"
 #include "common/image_util.h"
+#include "device/backup_folders.h"
 #include "device/thread_events.h"
 #include "device/worker_threads.h"
+#include "window/backup_password_command.h"
 #include "window/base/sk_border.h"
 #include "window/base/sk_title_bar.h"
 #include "window/client/client.h"
@@ -167,6 +169,11 @@ void TransferFrame::FitToTexts()
         client_->PlaceSash();
 }
 
+bool TransferFrame::AskBackupPassword(const wxString& deviceId, const wxString& backupName)
+{
+    return ::AskBackupPassword(this, deviceId, backupName);
+}
+
 void TransferFrame::OnIdle(wxIdleEvent& event)
 {
     event.Skip();
@@ -175,6 +182,8 @@ void TransferFrame::OnIdle(wxIdleEvent& event)
     detectionStarted_ = true;
     Unbind(wxEVT_IDLE, &TransferFrame::OnIdle, this);
     TraceLine("TransferFrame::OnIdle detect device: ");
+    // The library looks in the remembered backup folders from the first detection on.
+    ApplyBackupFolders();
     if (LeftPane* leftPane = FindRegistered<LeftPane>(kLeftPaneSlot))
         leftPane->DetectDevices();
 }

@@ -37,6 +37,8 @@ public:
     // language and back gives the same window back; one the user has sized or
     // maximized keeps its size and grows only where the texts need more.
     void FitToTexts() override;
+    // The password dialog over this frame (see backup_password_command.h).
+    bool AskBackupPassword(const wxString& deviceId, const wxString& backupName) override;
 
 private:
     void AddBorderPieces();

@@ -78,3 +78,28 @@ TEST(CliArguments, OnlyCommandsLeaveTheWindowClosed)
     for (const char* first : {"list", "info", "export", "--help", "-h", "--version", "lsit"})
         EXPECT_TRUE(IsCommandLineInvocation({first})) << first;
 }
+
+TEST(CliArguments, PasswordFileForInfoAndExportOnly)
+{
+    const struct {
+        std::vector<std::string> words;
+        const char* file;  // expected passwordFile, or null for an error
+        const char* error; // a text the error holds
+    } cases[] = {
+        {{"info", "Anna's iPhone", "--password-file", "/p.txt"}, "/p.txt", nullptr},
+        {{"info", "--password-file=/p.txt", "Anna's iPhone"}, "/p.txt", nullptr},
+        {{"export", "Anna's iPhone", "music", "--to", "/out", "--password-file", "/p.txt"}, "/p.txt", nullptr},
+        {{"info", "Anna's iPhone", "--password-file"}, nullptr, "needs a value"},
+        {{"list", "--password-file", "/p.txt"}, nullptr, "Unknown option --password-file."},
+    };
+    for (const auto& c : cases) {
+        const CliParse parse = ParseCliArguments(c.words);
+        if (c.file != nullptr) {
+            EXPECT_TRUE(parse.error.empty()) << parse.error;
+            EXPECT_EQ(parse.arguments.passwordFile, c.file);
+            EXPECT_EQ(parse.arguments.device, "Anna's iPhone");
+        } else {
+            EXPECT_NE(parse.error.find(c.error), std::string::npos) << parse.error;
+        }
+    }
+}

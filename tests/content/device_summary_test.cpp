@@ -161,3 +161,69 @@ TEST(DeviceSummary, CaptionsAndImagesFollowTheLanguageAndPartOrder)
     EXPECT_EQ(LegendSampleImagePath(kPartOthers), "image/client/device-info/sample_others.png");
     EXPECT_TRUE(LegendSampleImagePath(kStoragePartCount).empty());
 }
+
+TEST(DeviceSummary, BackupShowsItsFactsInsteadOfCapacity)
+{
+    InstallLocale(kLanguageEnglish);
+    const struct {
+        const char* name;
+        plist_t complete; // null: no member
+        plist_t encrypted;
+        bool withSize;
+        const char* completeText;
+        const char* encryptedText;
+        const char* sizeText;
+        bool warned;
+    } cases[] = {
+        {"complete and encrypted", plist_new_bool(1), plist_new_bool(1), true, "Yes", "Yes", "2.00GB", false},
+        {"incomplete", plist_new_bool(0), plist_new_bool(0), true, "No", "No", "2.00GB", true},
+        {"says nothing", nullptr, nullptr, false, "Yes", "No", "unknown", false},
+        {"mistyped", plist_new_string("no"), plist_new_uint(1), true, "Yes", "No", "2.00GB", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlistPtr info(Dict({{"DeviceName", "Anna's iPhone"},
+                            {"Type", "iPhone"},
+                            {"Version", "17.2"},
+                            {"SerialNumber", "F2LX"},
+                            {"BackupDate", "2026-12-01 10:15"}}));
+        if (c.complete != nullptr)
+            plist_dict_set_item(info.get(), "BackupComplete", c.complete);
+        if (c.encrypted != nullptr)
+            plist_dict_set_item(info.get(), "BackupEncrypted", c.encrypted);
+        if (c.withSize)
+            plist_dict_set_item(info.get(), "BackupSize", plist_new_uint(std::uint64_t{2} << 30));
+
+        const DeviceSummary summary = BuildDeviceSummary(info.get());
+        EXPECT_TRUE(summary.isBackup);
+        EXPECT_EQ(summary.name, "Anna's iPhone");
+        const std::vector<DeviceSummaryRow> rows = DeviceSummaryRows(summary, TranslatedDeviceSummaryCaptions());
+        const char* expected[][2] = {{"Type: ", "iPhone"},           {"Backup date: ", "2026-12-01 10:15"},
+                                     {"Complete: ", c.completeText}, {"Encrypted: ", c.encryptedText},
+                                     {"Size on disk: ", c.sizeText}, {"Version: ", "17.2"},
+                                     {"Serial number: ", "F2LX"}};
+        ASSERT_EQ(rows.size(), 7u);
+        for (size_t i = 0; i < rows.size(); ++i) {
+            EXPECT_EQ(rows[i].caption, expected[i][0]);
+            EXPECT_EQ(rows[i].value, expected[i][1]);
+        }
+        EXPECT_EQ(summary.warning, c.warned ? "This backup is incomplete: some content may be missing." : "");
+    }
+}
+
+TEST(DeviceSummary, DeviceRowsKeepTheCapacityAndNoWarning)
+{
+    InstallLocale(kLanguageGerman);
+    PlistPtr info(Dict({{"DeviceName", "Anna's iPad"},
+                        {"Type", "iPad"},
+                        {"Catacity", std::uint64_t{1} << 30},
+                        {"Available", std::uint64_t{1} << 29}}));
+    const DeviceSummary summary = BuildDeviceSummary(info.get());
+    EXPECT_FALSE(summary.isBackup);
+    EXPECT_TRUE(summary.warning.empty());
+    const std::vector<DeviceSummaryRow> rows = DeviceSummaryRows(summary, TranslatedDeviceSummaryCaptions());
+    ASSERT_EQ(rows.size(), 4u);
+    EXPECT_EQ(rows[1].caption, wxString::FromUTF8("Kapazität: "));
+    EXPECT_EQ(rows[1].value, summary.capacity);
+    InstallLocale(kLanguageEnglish);
+}

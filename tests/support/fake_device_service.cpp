@@ -2,12 +2,17 @@
 
 #include <list>
 #include <memory>
+#include <mutex>
+#include <set>
 
 #include "device/device_services.h"
 
 namespace {
 
 FakeDeviceWorld world;
+// Guards the unlock state and attempts: UnlockBackup runs on a worker.
+std::mutex unlockMutex;
+std::set<std::string> unlockedIds;
 
 struct FakePodDevice : PodDevice {
     FakeDeviceSpec config;
@@ -38,7 +43,13 @@ plist_t MediaList(int count)
 int Initialize(PodDevice* device, const char* folder)
 {
     world.initFolders.push_back(folder ? folder : "");
-    return static_cast<FakePodDevice*>(device)->config.initResult;
+    const FakeDeviceSpec& config = static_cast<FakePodDevice*>(device)->config;
+    if (!config.password.empty()) {
+        std::lock_guard<std::mutex> lock(unlockMutex);
+        if (unlockedIds.count(config.id) == 0)
+            return POD_INIT_PASSWORD_NEEDED;
+    }
+    return config.initResult;
 }
 
 plist_t GetDeviceInfo(PodDevice* device)
@@ -48,6 +59,14 @@ plist_t GetDeviceInfo(PodDevice* device)
     if (!config.name.empty())
         plist_dict_set_item(dict, "DeviceName", plist_new_string(config.name.c_str()));
     plist_dict_set_item(dict, "Type", plist_new_string(config.type.c_str()));
+    if (!config.backupDate.empty()) {
+        plist_dict_set_item(dict, "Version", plist_new_string("17.2"));
+        plist_dict_set_item(dict, "SerialNumber", plist_new_string("F2LXK0AAHG7F"));
+        plist_dict_set_item(dict, "BackupDate", plist_new_string(config.backupDate.c_str()));
+        plist_dict_set_item(dict, "BackupComplete", plist_new_bool(config.backupComplete ? 1 : 0));
+        plist_dict_set_item(dict, "BackupEncrypted", plist_new_bool(config.password.empty() ? 0 : 1));
+        plist_dict_set_item(dict, "BackupSize", plist_new_uint(config.backupSize));
+    }
     return dict;
 }
 
@@ -176,6 +195,29 @@ void FreeCalls(HandoverCall* head)
         world.freedCalls.push_back(head);
 }
 
+void SetBackupFolders(const char* folders)
+{
+    world.backupFolderCalls.push_back(folders != nullptr ? folders : "");
+}
+
+int UnlockBackup(const char* id, const char* password)
+{
+    if (world.duringUnlock)
+        world.duringUnlock();
+    const FakeDeviceSpec* config = FindSpec(id);
+    std::lock_guard<std::mutex> lock(unlockMutex);
+    world.unlockAttempts.push_back(std::string(id) + ":" + password);
+    if (config == nullptr)
+        return POD_UNLOCK_FAILED;
+    if (config->password.empty() || config->password == password) {
+        unlockedIds.insert(config->id);
+        return POD_UNLOCK_OK;
+    }
+    return POD_UNLOCK_WRONG_PASSWORD;
+}
+
+BackupService backupService{&SetBackupFolders, &UnlockBackup};
+
 PodDeviceService deviceService{&ListDevices, &OpenDevice, &CloseDevice};
 HandoverService contentService{&GetContacts,  &GetMessages, &GetNotes,      &GetBookmarks, &FreeContacts,
                                &FreeMessages, &FreeNotes,   &FreeBookmarks, &GetCalls,     &FreeCalls};
@@ -185,11 +227,23 @@ HandoverService contentService{&GetContacts,  &GetMessages, &GetNotes,      &Get
 FakeDeviceWorld& InstallFakeDeviceServices()
 {
     world = FakeDeviceWorld();
+    {
+        std::lock_guard<std::mutex> lock(unlockMutex);
+        unlockedIds.clear();
+    }
     SetDeviceServices(&deviceService, &contentService);
+    SetBackupService(&backupService);
     return world;
 }
 
 void UninstallFakeDeviceServices()
 {
     SetDeviceServices(nullptr, nullptr);
+    SetBackupService(nullptr);
+}
+
+std::vector<std::string> FakeUnlockAttempts()
+{
+    std::lock_guard<std::mutex> lock(unlockMutex);
+    return world.unlockAttempts;
 }

@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include <cstdint>
+
 #include <devicekit/devicekit.h>
 
 struct FakeDeviceSpec {
@@ -37,6 +39,15 @@ struct FakeDeviceSpec {
     int noteCount = 0;
     HandoverCall* calls = nullptr;
     int callCount = 0;
+
+    // A backup: its device information carries these instead of storage
+    // figures (when backupDate is set). With a password it is encrypted:
+    // Initialize answers POD_INIT_PASSWORD_NEEDED until UnlockBackup was
+    // given that password.
+    std::string backupDate;
+    bool backupComplete = true;
+    uint64_t backupSize = 0;
+    std::string password;
 };
 
 struct FakeDeviceWorld {
@@ -52,9 +63,20 @@ struct FakeDeviceWorld {
     // The contacts each GetCalls was given, and the heads FreeCalls released.
     std::vector<const HandoverContact*> callContacts;
     std::vector<const HandoverCall*> freedCalls;
+    // Every SetBackupFolders argument, in order, and every UnlockBackup
+    // attempt as "id:password".
+    std::vector<std::string> backupFolderCalls;
+    std::vector<std::string> unlockAttempts;
+    // Called inside UnlockBackup (on the worker that unlocks) before it
+    // answers; a test holds the unlock there to see the waiting state.
+    std::function<void()> duringUnlock;
 };
 
 // Installs the fake services with a fresh world and returns it; Uninstall puts
 // the library's services back.
+// The backup entries go to the same world; a backup unlocked stays unlocked
+// until the next install.
 FakeDeviceWorld& InstallFakeDeviceServices();
+// The unlock attempts so far, read under the lock the unlocking worker takes.
+std::vector<std::string> FakeUnlockAttempts();
 void UninstallFakeDeviceServices();

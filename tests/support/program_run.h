@@ -21,3 +21,17 @@ struct ProgramResult {
 // 20 ms with the child's pid until it returns true or the child ends.
 ProgramResult RunProgram(const std::vector<std::string>& arguments, const std::map<std::string, std::string>& env,
                          const std::function<bool(pid_t)>& whileRunning = nullptr);
+
+// The same with a terminal as standard input (a pseudo-terminal that is the
+// child's controlling terminal; standard output and error stay pipes). Once
+// standard error holds `prompt`, `answer` is typed. What the terminal showed
+// (its echo) lands in echoed; echoRestored tells whether the terminal had
+// its echo on again after the program ended.
+struct TerminalRun {
+    ProgramResult result;
+    std::string echoed;
+    bool echoRestored = false;
+};
+TerminalRun RunProgramOnTerminal(const std::vector<std::string>& arguments,
+                                 const std::map<std::string, std::string>& env, const std::string& prompt,
+                                 const std::string& answer);

@@ -159,6 +159,16 @@ wxString GetLanguageFilePath()
     return GetUserFilesDir() + "/language.txt";
 }
 
+wxString GetBackupFolderListPath()
+{
+    return GetUserFilesDir() + "/backup-folders.txt";
+}
+
+wxString GetOwnBackupsDir()
+{
+    return GetUserFilesDir() + "/Backups";
+}
+
 std::vector<wxString> FindMissingInstallFiles(const wxString& installDir)
 {
     static const char* const kInstallFiles[] = {

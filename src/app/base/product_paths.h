@@ -35,6 +35,10 @@ wxString GetInstallDir();
 wxString GetProductLinksPath();
 wxString GetUserFilesDir(); // creates its two folders on demand
 wxString GetLanguageFilePath();
+// The backup folders the user has added, one path a line, and the program's
+// own folder of backups; both under the user's files, never the install folder.
+wxString GetBackupFolderListPath();
+wxString GetOwnBackupsDir();
 
 // The files an installation must hold below installDir (theme, options,
 // page template, the six catalogues) that are not there, as relative paths.

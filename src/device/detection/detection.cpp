@@ -13,10 +13,10 @@
 #include "app/base/product_paths.h"
 #include "app/base/text_format.h"
 #include "app/base/trace.h"
-#include "common/shown_text.h"
 #include "device/category.h"
 #include "device/device_id.h"
 #include "device/device_services.h"
+#include "device/device_shown_name.h"
 #include "device/device_table.h"
 #include "device/plist_fields.h"
 #include "device/sync_objects.h"
@@ -78,6 +78,16 @@ bool InitializeDevice(DeviceSlot& slot, wxString& errorText)
         return true;
 
     slot.inUse = false;
+    if (result == POD_INIT_PASSWORD_NEEDED) {
+        // Not an error to report: the window asks for the password, the
+        // command line reads it. What the backup says of itself (its name
+        // and date) is readable without it and names it meanwhile.
+        slot.needsPassword = true;
+        slot.openProblem = _("This backup is encrypted. Enter its password to open it.");
+        slot.deviceInfo = slot.device->GetDeviceInfo(slot.device);
+        slot.deviceName = DeviceShownName(slot.deviceInfo);
+        return false;
+    }
     if (result == POD_INIT_NO_DEVICE)
         slot.openProblem = _("No device detected, try to connect it.");
     else if (result == POD_INIT_LOCKED)
@@ -106,11 +116,7 @@ void LoadSlot(DeviceSlot& slot, wxEvtHandler* progress)
     const wxScopedCharBuffer id = slot.deviceId.utf8_str();
 
     slot.deviceInfo = device->GetDeviceInfo(device);
-    // The name is only ever shown (selector, tree, progress), so a device
-    // that calls itself by a whole book is cut down to what a label holds.
-    slot.deviceName = DictHasString(slot.deviceInfo, "DeviceName")
-                          ? ShownText(DictString(slot.deviceInfo, "DeviceName"))
-                          : _("Unknown Device");
+    slot.deviceName = DeviceShownName(slot.deviceInfo);
     QueueProgress(progress, Category::Device, slot.deviceName);
 
     // The media and picture lists, in the order of their steps.
@@ -198,7 +204,9 @@ void RunDetection(wxEvtHandler* progressHandler)
 
             slot.deviceId = value;
             slot.deviceType = type;
+            slot.deviceName.clear();
             slot.openProblem.clear();
+            slot.needsPassword = false;
             slot.device = service->OpenDevice(value.utf8_str(), type.utf8_str());
             slot.inUse = true;
             if (slot.device == nullptr) {

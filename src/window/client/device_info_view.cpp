@@ -60,27 +60,31 @@ DeviceInfoView::DeviceInfoView(wxWindow* parent, const wxPoint& position, const 
     picturePath = kUnknownPicture;
     deviceImage = new wxStaticBitmap(this, wxID_ANY, GetThemeBitmap(picturePath));
     nameLabel = MakeText(this, valueFont);
-    typeCaption = MakeText(this, captionFont);
-    typeValue = MakeText(this, valueFont);
-    capacityCaption = MakeText(this, captionFont);
-    capacityValue = MakeText(this, valueFont);
-    versionCaption = MakeText(this, captionFont);
-    versionValue = MakeText(this, valueFont);
-    serialCaption = MakeText(this, captionFont);
-    serialValue = MakeText(this, valueFont);
+    for (int row = 0; row < kFactRows; ++row) {
+        factCaptions[row] = MakeText(this, captionFont);
+        factValues[row] = MakeText(this, valueFont);
+    }
+    warningLabel = MakeText(this, captionFont);
+    warningLabel->SetForegroundColour(wxColour(192, 57, 43));
 
     auto* imageAndInformation = new wxGridSizer(2, 0, 0);
     imageAndInformation->Add(deviceImage, 0, wxALIGN_CENTER_VERTICAL | wxALIGN_RIGHT | wxRIGHT, 40);
     imageAndInformation->Add(BuildInformationGrid(), 0, wxALIGN_CENTER_VERTICAL | wxLEFT, 20);
 
-    auto* mainSizer = new wxGridBagSizer(0, 0);
-    mainSizer->Add(imageAndInformation, wxGBPosition(0, 0), wxGBSpan(3, 2), wxEXPAND);
-    mainSizer->Add(BuildStorageBlock(), wxGBPosition(3, 0), wxGBSpan(1, 2), wxEXPAND);
+    auto* grid = new wxGridBagSizer(0, 0);
+    grid->Add(imageAndInformation, wxGBPosition(0, 0), wxGBSpan(3, 2), wxEXPAND);
+    // Under the picture and the facts: the storage bar of a device, or the
+    // warning about an incomplete backup in its place.
+    bottomBlock = new wxBoxSizer(wxVERTICAL);
+    storageBlock = BuildStorageBlock();
+    bottomBlock->Add(storageBlock, 1, wxEXPAND);
+    bottomBlock->Add(warningLabel, 0, wxALIGN_CENTER_HORIZONTAL);
+    grid->Add(bottomBlock, wxGBPosition(3, 0), wxGBSpan(1, 2), wxEXPAND);
     for (int column = 0; column < 2; ++column)
-        mainSizer->AddGrowableCol(column);
+        grid->AddGrowableCol(column);
     for (int row = 0; row < 4; ++row)
-        mainSizer->AddGrowableRow(row);
-    SetSizer(mainSizer);
+        grid->AddGrowableRow(row);
+    SetSizer(grid);
 
     UpdateLabels();
     Layout();
@@ -90,14 +94,17 @@ wxSizer* DeviceInfoView::BuildInformationGrid()
 {
     auto* grid = new wxGridBagSizer(0, 0);
     grid->Add(nameLabel, wxGBPosition(0, 1));
-    wxStaticText* captions[] = {typeCaption, capacityCaption, versionCaption, serialCaption};
-    wxStaticText* values[] = {typeValue, capacityValue, versionValue, serialValue};
-    for (int row = 0; row < 4; ++row) {
+    // As many rows as a backup has facts; a device uses the first four and
+    // the rest stay hidden below them.
+    for (int row = 0; row < kFactRows; ++row) {
         // Centred in the row: a caption in a Chinese or Japanese font is
         // taller than its value in a Latin one, and both stay on one line.
-        grid->Add(captions[row], wxGBPosition(row + 1, 0), wxDefaultSpan, wxALIGN_RIGHT | wxALIGN_CENTER_VERTICAL);
-        grid->Add(values[row], wxGBPosition(row + 1, 1), wxDefaultSpan, wxALIGN_LEFT | wxALIGN_CENTER_VERTICAL);
+        grid->Add(factCaptions[row], wxGBPosition(row + 1, 0), wxDefaultSpan,
+                  wxALIGN_RIGHT | wxALIGN_CENTER_VERTICAL);
+        grid->Add(factValues[row], wxGBPosition(row + 1, 1), wxDefaultSpan,
+                  wxALIGN_LEFT | wxALIGN_CENTER_VERTICAL);
     }
+    informationGrid = grid;
     return grid;
 }
 
@@ -145,19 +152,16 @@ void DeviceInfoView::ShowDeviceInfo(plist_t deviceInfo)
 {
     if (deviceInfo == nullptr)
         return;
-    const DeviceSummary summary = BuildDeviceSummary(deviceInfo);
-    picturePath = summary.picturePath;
+    shown = BuildDeviceSummary(deviceInfo);
+    picturePath = shown.picturePath;
     deviceImage->SetBitmap(GetThemeBitmap(picturePath));
-    SetFittedLabel(nameLabel, summary.name);
-    SetFittedLabel(typeValue, summary.type);
-    SetFittedLabel(versionValue, summary.version);
-    SetFittedLabel(serialValue, summary.serialNumber);
-    SetFittedLabel(capacityValue, summary.capacity);
-    SetFittedLabel(capacityText, summary.capacity);
+    SetFittedLabel(nameLabel, shown.name);
+    SetFittedLabel(capacityText, shown.capacity);
     for (int part = 0; part < kStoragePartCount; ++part) {
-        SetFittedLabel(legendValues[part], summary.legendValues[part]);
-        storageBar->GetParts()[part]->fraction = summary.fractions[part];
+        SetFittedLabel(legendValues[part], shown.legendValues[part]);
+        storageBar->GetParts()[part]->fraction = shown.fractions[part];
     }
+    FillFacts();
     storageBar->Refresh();
     storageBar->Update();
     Layout();
@@ -166,13 +170,45 @@ void DeviceInfoView::ShowDeviceInfo(plist_t deviceInfo)
 void DeviceInfoView::UpdateLabels()
 {
     const DeviceSummaryCaptions captions = TranslatedDeviceSummaryCaptions();
-    SetFittedLabel(typeCaption, captions.type);
-    SetFittedLabel(capacityCaption, captions.capacity);
-    SetFittedLabel(versionCaption, captions.version);
-    SetFittedLabel(serialCaption, captions.serialNumber);
     for (int part = 0; part < kStoragePartCount; ++part)
         SetFittedLabel(legendCaptions[part], captions.legend[part]);
+    FillFacts();
     Layout();
+}
+
+void DeviceInfoView::FillFacts()
+{
+    const std::vector<DeviceSummaryRow> rows = DeviceSummaryRows(shown, TranslatedDeviceSummaryCaptions());
+    for (int row = 0; row < kFactRows; ++row) {
+        const bool used = row < static_cast<int>(rows.size());
+        SetFittedLabel(factCaptions[row], used ? rows[row].caption : wxString());
+        SetFittedLabel(factValues[row], used ? rows[row].value : wxString());
+        informationGrid->Show(factCaptions[row], used);
+        informationGrid->Show(factValues[row], used);
+    }
+    SetFittedLabel(warningLabel, shown.warning);
+    bottomBlock->Show(warningLabel, !shown.warning.empty());
+    // A backup has no storage figures: no bar, no legend.
+    bottomBlock->Show(storageBlock, !shown.isBackup, true);
+}
+
+std::vector<DeviceSummaryRow> DeviceInfoView::GetShownRows() const
+{
+    std::vector<DeviceSummaryRow> rows;
+    for (int row = 0; row < kFactRows; ++row)
+        if (factCaptions[row]->IsShown())
+            rows.push_back({factCaptions[row]->GetLabel(), factValues[row]->GetLabel()});
+    return rows;
+}
+
+wxString DeviceInfoView::GetWarningText() const
+{
+    return warningLabel->IsShown() ? warningLabel->GetLabel() : wxString();
+}
+
+bool DeviceInfoView::IsStorageShown() const
+{
+    return storageBar->IsShown();
 }
 
 wxString DeviceInfoView::GetNameText() const
@@ -182,12 +218,12 @@ wxString DeviceInfoView::GetNameText() const
 
 wxString DeviceInfoView::GetCapacityCaption() const
 {
-    return capacityCaption->GetLabel();
+    return factCaptions[kCapacityRow]->GetLabel();
 }
 
 wxString DeviceInfoView::GetCapacityValue() const
 {
-    return capacityValue->GetLabel();
+    return factValues[kCapacityRow]->GetLabel();
 }
 
 wxString DeviceInfoView::GetCapacityText() const

@@ -199,12 +199,22 @@ void LeftPane::OnDetectDone(wxThreadEvent& event)
     if (!event.GetString().empty())
         ShowMessageBox(event.GetString(), _("Warn!"), wxOK | wxCENTRE, this);
 
+    int firstOpen = -1;
+    int picked = -1;
+    bool anyLocked = false;
     {
         wxMutexLocker lock(deviceTable.deviceTableMutex);
         for (int i = 0; i < deviceTable.deviceCount && i < DeviceTable::kSlotCount; ++i) {
             const DeviceSlot& slot = deviceTable.slots[i];
-            if (slot.inUse)
-                deviceSelector_->Append(slot.deviceName, new SelectionComboBoxData(slot, i));
+            if (!slot.inUse && !slot.needsPassword)
+                continue;
+            const int entry = static_cast<int>(
+                deviceSelector_->Append(slot.deviceName, new SelectionComboBoxData(slot, i)));
+            if (slot.inUse && firstOpen < 0)
+                firstOpen = entry;
+            if (slot.deviceId == pickedDeviceId_ && slot.inUse)
+                picked = entry;
+            anyLocked = anyLocked || slot.needsPassword;
         }
     }
 
@@ -215,15 +225,66 @@ void LeftPane::OnDetectDone(wxThreadEvent& event)
     }
 
     if (!deviceSelector_->IsListEmpty()) {
-        deviceSelector_->SetSelection(0);
+        // The device picked before, once it is open (a backup just
+        // unlocked); else the first open one; else the first listed.
+        const int shown = picked >= 0 ? picked : firstOpen >= 0 ? firstOpen : 0;
+        deviceSelector_->SetSelection(shown);
         wxCommandEvent selected(wxEVT_COMBOBOX, ID_DEVICE_SELECTOR);
         selected.SetEventObject(deviceSelector_);
-        selected.SetInt(0);
+        selected.SetInt(shown);
+        askOnPick_ = false;
         GetEventHandler()->ProcessEvent(selected);
+        askOnPick_ = true;
     }
 
     refreshButton_->Enable();
     EnableToolBar(true);
+    // Once this handler has returned: the question is a modal dialog.
+    if (anyLocked)
+        CallAfter(&LeftPane::AskForLockedBackups);
+}
+
+void LeftPane::AskForLockedBackups()
+{
+    for (;;) {
+        // Read again each time: an answer may have started a detection.
+        if (!refreshButton_->IsEnabled())
+            return;
+        wxString id;
+        wxString name;
+        wxString problem;
+        {
+            wxMutexLocker lock(deviceTable.deviceTableMutex);
+            for (int i = 0; i < deviceTable.deviceCount && i < DeviceTable::kSlotCount; ++i) {
+                const DeviceSlot& slot = deviceTable.slots[i];
+                if (!slot.needsPassword || declinedBackups_.count(slot.deviceId) != 0)
+                    continue;
+                // The one the user picked last goes first.
+                if (id.empty() || slot.deviceId == pickedDeviceId_) {
+                    id = slot.deviceId;
+                    name = slot.deviceName;
+                    problem = slot.openProblem;
+                }
+            }
+        }
+        if (id.empty() || AskForBackup(id, name, problem))
+            return;
+    }
+}
+
+bool LeftPane::AskForBackup(const wxString& deviceId, const wxString& name, const wxString& problem)
+{
+    FrameHost* frame = FindRegistered<FrameHost>(kMainFrameSlot);
+    if (frame != nullptr && frame->AskBackupPassword(deviceId, name)) {
+        pickedDeviceId_ = deviceId;
+        DetectDevices();
+        return true;
+    }
+    // Declined: listed but closed, as a locked device is, until picked again.
+    declinedBackups_.insert(deviceId);
+    if (frame != nullptr)
+        ShowMessageBox(problem, _("Warn!"), wxOK | wxCENTRE, this);
+    return false;
 }
 
 void LeftPane::OnDeviceSelected(wxCommandEvent& event)
@@ -239,8 +300,27 @@ void LeftPane::OnDeviceSelected(wxCommandEvent& event)
         wxMutexLocker lock(deviceTable.deviceTableMutex);
         deviceTable.currentIndex = entry->slotIndex;
     }
+    if (askOnPick_)
+        pickedDeviceId_ = entry->slot.deviceId;
 
     ClearTree();
+    if (entry->slot.needsPassword) {
+        // Closed: nothing to show until it is unlocked. Picking it asks again.
+        if (RightPane* rightPane = FindRegistered<RightPane>(kRightPaneSlot))
+            rightPane->ShowView(RightPanePage::NoDevice);
+        if (StatusBarHost* statusBar = FindRegistered<StatusBarHost>(kStatusBarSlot))
+            statusBar->SetStatusText(entry->slot.openProblem);
+        if (askOnPick_) {
+            declinedBackups_.erase(entry->slot.deviceId);
+            const wxString id = entry->slot.deviceId;
+            const wxString name = entry->slot.deviceName;
+            const wxString problem = entry->slot.openProblem;
+            // After the selector's own handling; a call queued on this pane
+            // is dropped with the pane, so `this` is alive when it runs.
+            CallAfter([this, id, name, problem] { AskForBackup(id, name, problem); });
+        }
+        return;
+    }
     // The contacts node points at the entry's own vector, which lives as long
     // as the entry.
     const NavigationNode device = BuildDeviceNode(entry->slot);

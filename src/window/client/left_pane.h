@@ -10,9 +10,19 @@
 // answers them. Owns its background bitmap; the controls are its children. The selector's
 // entries and the tree's nodes point into the DeviceTable, so both are
 // emptied before every detection starts.
+//
+// An encrypted backup is listed in the selector while it is closed. After a
+// detection the pane asks for the password of each such backup (the one the
+// user picked last first) through the frame; a backup unlocked starts a
+// detection again and is shown once it opens. One the user declined is not
+// asked for again, through any number of detections, until the user picks
+// it in the selector (or forgets the declines, File > Open Backup Folder...).
+
+#include <set>
 
 #include <plist/plist.h>
 #include <wx/event.h>
+#include <wx/string.h>
 #include <wx/treebase.h>
 
 #include "content/navigation_nodes.h"
@@ -46,6 +56,8 @@ public:
     void UpdateCounts();
     // Starts a detection (the Refresh button, and the frame's first idle moment).
     void DetectDevices();
+    // Asks again after the next detection for the backups the user declined.
+    void ForgetDeclinedBackups() { declinedBackups_.clear(); }
 
     // The width at which the selector shows a device name of common length
     // beside the Refresh button in the current language.
@@ -81,11 +93,23 @@ private:
     void AddChildren(const wxTreeItemId& parent, const NavigationNode& node);
     // The tool bar's buttons, search box and commands, all on or all off.
     void EnableToolBar(bool enable);
+    // After a detection: asks for the password of the first closed backup
+    // not declined (the one picked last first), and goes on to the next when
+    // the user declines it.
+    void AskForLockedBackups();
+    // Asks for one backup's password; true when it was unlocked (a detection
+    // has started then).
+    bool AskForBackup(const wxString& deviceId, const wxString& name, const wxString& problem);
 
     wxComboBox* deviceSelector_ = nullptr;
     wxButton* refreshButton_ = nullptr;
     wxTreeCtrl* navigationTree_ = nullptr;
     wxTreeItemId categoryNodes_[kTopLevelCategoryCount];
+    // The device the user picked last, chosen again after a detection.
+    wxString pickedDeviceId_;
+    std::set<wxString> declinedBackups_;
+    // Off while the pane itself selects an entry after a detection.
+    bool askOnPick_ = true;
 
     wxDECLARE_EVENT_TABLE();
 };

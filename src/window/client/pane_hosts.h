@@ -41,6 +41,9 @@ class FrameHost {
 public:
     // Widens the window when a view's texts need more room than it has.
     virtual void FitToTexts() = 0;
+    // Asks for an encrypted backup's password and unlocks it; true once it
+    // is unlocked, false when the user gave up.
+    virtual bool AskBackupPassword(const wxString& deviceId, const wxString& backupName) = 0;
 
 protected:
     ~FrameHost() = default;

@@ -16,6 +16,7 @@
 #include "app/base/product_paths.h"
 #include "device/detection/detection.h"
 #include "device/detection/do_detect_device.h"
+#include "device/device_services.h"
 #include "device/device_table.h"
 #include "device/sync_objects.h"
 #include "device/thread_events.h"
@@ -211,6 +212,43 @@ TEST_F(DetectionTest, SecondDetectionClosesReopensAndRecreatesTheWorkingFolder)
     EXPECT_EQ(world->initFolders.size(), 2u);
     EXPECT_TRUE(wxDirExists(folder));
     EXPECT_FALSE(wxFileExists(folder + "/stale.db"));
+}
+
+TEST_F(DetectionTest, EncryptedBackupIsListedClosedUntilUnlockedThenOpens)
+{
+    FakeDeviceSpec backup("backup-0123456789abcdef", "backup", "Anna's iPhone");
+    backup.backupDate = "2026-12-01 10:15";
+    backup.password = "hunter2";
+    world->devices.push_back(backup);
+    world->devices.push_back({"dev1", "iPhone", "Phone"});
+    Detect();
+
+    // A question for the user, not a failure to warn about.
+    ASSERT_NE(recorder.Done(), nullptr);
+    EXPECT_EQ(recorder.Done()->text, "");
+    EXPECT_EQ(world->initFolders.size(), 2u);
+    EXPECT_EQ(wxString::FromUTF8(world->initFolders[0]), GetUserFilesDir() + "/backup-0123456789abcdef/database");
+    {
+        wxMutexLocker lock(deviceTable.deviceTableMutex);
+        const DeviceSlot& slot = deviceTable.slots[0];
+        EXPECT_FALSE(slot.inUse);
+        EXPECT_TRUE(slot.needsPassword);
+        EXPECT_EQ(slot.openProblem, "This backup is encrypted. Enter its password to open it.");
+        EXPECT_EQ(slot.deviceName, "Anna's iPhone (2026-12-01 10:15)");
+        EXPECT_EQ(slot.contacts, nullptr);
+        EXPECT_TRUE(deviceTable.slots[1].inUse);
+        EXPECT_FALSE(deviceTable.slots[1].needsPassword);
+    }
+
+    ASSERT_EQ(GetBackupService()->UnlockBackup("backup-0123456789abcdef", "hunter2"), POD_UNLOCK_OK);
+    Detect();
+    wxMutexLocker lock(deviceTable.deviceTableMutex);
+    const DeviceSlot& slot = deviceTable.slots[0];
+    EXPECT_TRUE(slot.inUse);
+    EXPECT_FALSE(slot.needsPassword);
+    EXPECT_TRUE(slot.openProblem.empty());
+    EXPECT_EQ(slot.deviceName, "Anna's iPhone (2026-12-01 10:15)");
+    EXPECT_NE(slot.music, nullptr);
 }
 
 TEST_F(DetectionTest, ContactsSortByteWiseWithNamelessFirst)
