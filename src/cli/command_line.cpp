@@ -89,15 +89,15 @@ int List(bool json)
         for (size_t i = 0; i < devices.size(); ++i) {
             const ListedDevice& d = devices[i];
             out += i == 0 ? "\n" : ",\n";
-            out += "  {\"id\": " + Json(d.id) + ", \"kind\": " + Json(d.kind) + ", \"name\": " + Json(d.name) +
-                   ", \"model\": " + Json(d.model) + ", \"version\": " + Json(d.version) +
-                   ", \"opened\": " + (d.opened ? "true" : "false") + "}";
+            out += "  {\"id\": " + Json(d.id) + ", \"kind\": " + Json(d.kind) +
+                   ", \"name\": " + Json(d.shownName) + ", \"model\": " + Json(d.model) +
+                   ", \"version\": " + Json(d.version) + ", \"opened\": " + (d.opened ? "true" : "false") + "}";
         }
         out += devices.empty() ? "]\n" : "\n]\n";
         std::fputs(out.c_str(), stdout);
     } else {
         for (const ListedDevice& d : devices)
-            Out(d.id + "\t" + d.kind + "\t" + d.name + "\t" + d.model + "\t" + d.version + "\n");
+            Out(d.id + "\t" + d.kind + "\t" + d.shownName + "\t" + d.model + "\t" + d.version + "\n");
     }
     for (const ListedDevice& d : devices)
         if (!d.opened)

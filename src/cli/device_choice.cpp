@@ -84,11 +84,16 @@ const ListedDevice* FindListedDevice(const std::vector<ListedDevice>& devices, c
     for (const bool anyCase : {false, true}) {
         int matches = 0;
         for (const ListedDevice& device : devices) {
-            if (device.name.empty())
-                continue;
-            if (anyCase ? device.name.CmpNoCase(wanted) == 0 : device.name == wanted) {
-                found = &device;
-                ++matches;
+            // The device's own name, or the name as the list shows it (a
+            // backup's with its date).
+            for (const wxString& name : {device.name, device.shownName}) {
+                if (name.empty())
+                    continue;
+                if (anyCase ? name.CmpNoCase(wanted) == 0 : name == wanted) {
+                    found = &device;
+                    ++matches;
+                    break;
+                }
             }
         }
         if (matches > 1) {
