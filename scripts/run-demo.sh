@@ -11,12 +11,13 @@ case "$BUILD_DIR" in
   /*) build=$BUILD_DIR ;;
   *) build=$PWD/$BUILD_DIR ;;
 esac
-# The iPhone first, so its summary is the first screen, then the iPad. The
-# locked iPhone stays out: its passcode warning would be the first thing a
+# The iPhone first, so its summary is the first screen, then the iPad and a
+# backup of a phone. The locked iPhone and the encrypted backup stay out:
+# their passcode warning and password question would be the first thing a
 # newcomer meets.
 demo="$build/demo-devices"
 devices=""
-for name in iphone ipad; do
+for name in iphone ipad backups/backup; do
   if [ -d "$demo/$name" ]; then devices="${devices:+$devices:}$demo/$name"; fi
 done
 export HANDOVER_DEVICES="${HANDOVER_DEVICES:-$devices}"

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The README's run command as a newcomer meets it: scripts/run-demo.sh starts
-# the program on the demo iPhone and the iPad, the iPhone first, and the first
+# the program on the demo iPhone, the iPad and the demo backup, the iPhone
+# first, and the first
 # screen is the iPhone's summary with no passcode warning in front of it; a
 # HANDOVER_DEVICES of the user's own (how the README adds the locked iPhone)
 # is passed on unchanged.
@@ -22,11 +23,12 @@ run_demo() { env "$@" SKIP_DEPS=1 SKIP_BUILD=1 bash "$source_dir/scripts/run-dem
 
 # Which devices the command names: a build folder whose program only says so.
 fake="$work/fake-build"
-mkdir -p "$fake/bin" "$fake/demo-devices/iphone" "$fake/demo-devices/ipad" "$fake/demo-devices/locked-iphone"
+mkdir -p "$fake/bin" "$fake/demo-devices/iphone" "$fake/demo-devices/ipad" "$fake/demo-devices/locked-iphone" \
+  "$fake/demo-devices/backups/backup"
 printf '#!/bin/sh\necho "$HANDOVER_DEVICES"\n' > "$fake/bin/corvane-handover"
 chmod +x "$fake/bin/corvane-handover"
 named=$(run_demo -u HANDOVER_DEVICES BUILD_DIR="$fake")
-[ "$named" = "$fake/demo-devices/iphone:$fake/demo-devices/ipad" ] || fail "run-demo.sh names the devices $named"
+[ "$named" = "$fake/demo-devices/iphone:$fake/demo-devices/ipad:$fake/demo-devices/backups/backup" ] || fail "run-demo.sh names the devices $named"
 own="$fake/demo-devices/iphone:$fake/demo-devices/locked-iphone"
 named=$(run_demo HANDOVER_DEVICES="$own" BUILD_DIR="$fake")
 [ "$named" = "$own" ] || fail "run-demo.sh replaced the user's HANDOVER_DEVICES with $named"
@@ -49,10 +51,11 @@ until grep -q '^Entry LeftPane::OnNavigationTreeCtrlChanged()' "$out"; do
   if [ "$SECONDS" -ge "$deadline" ]; then cat "$out"; fail "no device was shown in time (a message box in front?)"; fi
   sleep 0.2
 done
-[ "$(grep -c '^id_str: ' "$out")" -eq 2 ] || { cat "$out"; fail "the program did not read exactly two devices"; }
+[ "$(grep -c '^id_str: ' "$out")" -eq 3 ] || { cat "$out"; fail "the program did not read exactly three devices"; }
+grep -q '^type_str: backup' "$out" || { cat "$out"; fail "the demo backup was not read"; }
 if grep -q '^type_str: usb' "$out"; then cat "$out"; fail "the locked iPhone was read"; fi
 if [ -n "${HANDOVER_SCREENSHOTS:-}" ]; then
   sleep 1  # a picture for a person: the window has painted by then
   import -window root "$HANDOVER_SCREENSHOTS/demo-first-screen.png"
 fi
-echo "run-demo.sh opened the demo iPhone and iPad without a warning"
+echo "run-demo.sh opened the demo iPhone, iPad and backup without a warning"
