@@ -4,6 +4,7 @@
 
 #include "app/base/text_format.h"
 #include "device/call_texts.h"
+#include "device/conversation_texts.h"
 
 namespace {
 
@@ -85,7 +86,7 @@ std::vector<ContentRow> BuildConversationRows(const HandoverConversation* head)
         row.texts[0] = Utf8ToString(conversation.name);
         if (row.texts[0].empty())
             row.texts[0] = Utf8ToString(conversation.members);
-        row.texts[1] = Utf8ToString(conversation.phoneNumber);
+        row.texts[1] = ConversationNumberText(conversation);
     });
 }
 

@@ -135,15 +135,23 @@ TEST(RecordRows, ContactsWithKindsTakeTheFirstPropertyOfEachKind)
     }
 }
 
-TEST(RecordRows, GroupChatsWithoutANameAreNamedByTheirMembers)
+TEST(RecordRows, GroupChatsShowTheirMembersNeverTheDatabasesIdentifier)
 {
-    HandoverConversation named{"chat1", "Climbing", nullptr, nullptr, "Ann, Bob"};
+    // A chat of two shows its number; a group its members, once: beside its
+    // name, or as its name when it has none (the reader names it so, or the
+    // row does).
+    HandoverConversation two{"+1 555 0100", "Ann", nullptr, nullptr, nullptr};
+    HandoverConversation namedByReader{"chat3", "Ann, Dan", nullptr, &two, "Ann, Dan"};
+    HandoverConversation named{"chat1", "Climbing", nullptr, &namedByReader, "Ann, Bob"};
     HandoverConversation unnamed{"chat2", nullptr, nullptr, &named, "Ann, Bob, Chen"};
     const std::vector<ContentRow> rows = BuildConversationRows(&unnamed);
-    ASSERT_EQ(rows.size(), 2u);
-    EXPECT_EQ(rows[0].texts[0], "Ann, Bob, Chen");
-    EXPECT_EQ(rows[0].texts[1], "chat2");
-    EXPECT_EQ(rows[1].texts[0], "Climbing");
+    ASSERT_EQ(rows.size(), 4u);
+    const char* expected[4][2] = {
+        {"Ann, Bob, Chen", ""}, {"Climbing", "Ann, Bob"}, {"Ann, Dan", ""}, {"Ann", "+1 555 0100"}};
+    for (size_t i = 0; i < rows.size(); ++i) {
+        EXPECT_EQ(rows[i].texts[0], expected[i][0]) << i;
+        EXPECT_EQ(rows[i].texts[1], expected[i][1]) << i;
+    }
 }
 
 TEST(RecordRows, NotesShowFolderAndDatesAndHideWhatALockedOneHolds)

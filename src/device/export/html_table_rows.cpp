@@ -110,9 +110,9 @@ void AddConversationRows(const HandoverConversation& conversation, int number, s
     const std::string members = group ? Utf8(wxString::Format(_("Members: %s"),
                                                               wxString::FromUTF8(conversation.members)))
                                       : "-";
-    rows.push_back(HtmlTableRow(
-        {Number(number), Text(conversation.name), Text(conversation.phoneNumber), "->", "-", "-", members},
-        false));
+    rows.push_back(HtmlTableRow({Number(number), Text(conversation.name),
+                                 group ? std::string() : Text(conversation.phoneNumber), "->", "-", "-", members},
+                                false));
     const std::string sent = EscapeHtml(_("Sent"));
     const std::string received = EscapeHtml(_("Received"));
     for (const HandoverMessage* message = conversation.messages; message != nullptr; message = message->next) {

@@ -303,7 +303,7 @@ TEST_F(HtmlExportTest, RicherRecordsShowInTheirRows)
           "<tr><td>2</td><td>Bob</td><td>-</td><td>-</td></tr>"}},
         {Category::Messages,
          {&group},
-         {"<tr><td>1</td><td>Climbing</td><td>chat42</td><td>-&gt;</td><td>-</td><td>-</td>"
+         {"<tr><td>1</td><td>Climbing</td><td></td><td>-&gt;</td><td>-</td><td>-</td>"
           "<td>Members: Ann, Bob &amp; Co</td></tr>",
           "<tr><td></td><td>Bob &amp; Co</td><td></td><td>-&gt;</td><td>2024-03-10 08:00:00</td><td>Received</td>"
           "<td>Look &lt;here&gt;\n<span class=\"attachment\">IMG_0001.JPG (image/jpeg)</span>\n"
