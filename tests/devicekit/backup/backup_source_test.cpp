@@ -284,6 +284,10 @@ std::map<std::string, int> ReadEverything(PodDevice* device, HandoverService* ha
     counts["contacts"] = count;
     HandoverConversation* messages = handover->GetMessages(nullptr, id.c_str(), &count, contacts);
     counts["conversations"] = count;
+    for (const HandoverConversation* c = messages; c; c = c->next) {
+        for (const HandoverMessage* m = c->messages; m; m = m->next)
+            ++counts["messages"];
+    }
     handover->FreeMessages(messages);
     HandoverNote* notes = handover->GetNotes(nullptr, id.c_str(), &count);
     counts["notes"] = count;
@@ -363,4 +367,50 @@ TEST_F(BackupSourceTest, ReadingAndCopyingEverythingLeavesEveryDemoBackupAsItWas
         ReadEverything(device, handover_, id, MakeTempFolder("copies"));
         EXPECT_EQ(FolderFingerprint(folder), before) << name;
     }
+}
+
+TEST_F(BackupSourceTest, EachDemoBackupGivesWhatItHoldsInEveryCategory)
+{
+    struct Case {
+        const char* name;
+        const char* password;
+        std::map<std::string, int> counts;
+    };
+    // The same phone's content in every well-formed variant: the camera roll
+    // without the picture in the bin, the notes without the deleted one; the
+    // older layout with its newest messages only in the log beside sms.db;
+    // the incomplete backup without the note store it lacks (and without the
+    // pictures missing from disk when copied); the hostile one with what its
+    // damaged and lying files still give.
+    const std::map<std::string, int> phone{{"camera roll", 9},   {"voice memos", 3}, {"contacts", 15},
+                                           {"conversations", 6}, {"notes", 5},       {"bookmarks", 5},
+                                           {"calls", 0},         {"copied", 12}};
+    std::map<std::string, int> encrypted = phone;
+    encrypted["calls"] = 6;
+    std::map<std::string, int> incomplete = phone;
+    incomplete["notes"] = 0;
+    incomplete["copied"] = 9;
+    const std::map<std::string, int> hostile{{"camera roll", 1},   {"voice memos", 0}, {"contacts", 0},
+                                             {"conversations", 0}, {"notes", 3},       {"bookmarks", 0},
+                                             {"calls", 0},         {"copied", 1}};
+    std::map<std::string, std::map<std::string, int>> read;
+    for (const Case& c :
+         {Case{"backup", nullptr, phone}, Case{"backup-ios12", nullptr, phone},
+          Case{"backup-encrypted", "corvane", encrypted}, Case{"backup-incomplete", nullptr, incomplete},
+          Case{"backup-hostile", nullptr, hostile}}) {
+        SCOPED_TRACE(c.name);
+        std::string id;
+        PodDevice* device = Open(DemoBackupFolder(c.name), &id);
+        ASSERT_NE(device, nullptr);
+        if (c.password) {
+            ASSERT_EQ(UnlockBackup(id.c_str(), c.password), POD_UNLOCK_OK);
+        }
+        ASSERT_EQ(device->Initialize(device, MakeTempFolder("work").c_str()), POD_INIT_READY);
+        read[c.name] = ReadEverything(device, handover_, id, MakeTempFolder("copies"));
+        for (const auto& [category, expected] : c.counts)
+            EXPECT_EQ(read[c.name][category], expected) << category;
+    }
+    EXPECT_GT(read["backup"]["messages"], 0);
+    EXPECT_EQ(read["backup-ios12"]["messages"], read["backup"]["messages"]);
+    EXPECT_EQ(read["backup-encrypted"]["messages"], read["backup"]["messages"]);
 }
