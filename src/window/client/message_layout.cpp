@@ -1,6 +1,7 @@
 #include "window/client/message_layout.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 #include <wx/intl.h>
 
@@ -25,11 +26,63 @@ bool IsBreakSpace(wxUniChar c)
     return c == ' ' || c == '\t';
 }
 
+// Widths of the pieces of text a layout meets (words and runs of spaces),
+// each measured once. Breaking a line by measuring the line so far again for
+// every word cost one text measurement per word of every message, and a
+// conversation of 20,000 messages took seconds. A line's width is the sum of
+// its pieces (nothing is kerned across a space), and words repeat. It also
+// notes the tallest piece, so a bubble knows its line height without
+// measuring its lines again.
+class PieceWidths {
+public:
+    explicit PieceWidths(const MeasureText& measure) : measure_(measure) {}
+
+    wxSize Measure(const wxString& piece)
+    {
+        auto found = sizes_.find(piece);
+        if (found == sizes_.end())
+            found = sizes_.emplace(piece, measure_(piece)).first;
+        tallest_ = std::max(tallest_, found->second.y);
+        return found->second;
+    }
+
+    // A text measured whole and not kept (a prefix of a word too wide for a
+    // line).
+    wxSize MeasureOnce(const wxString& text)
+    {
+        const wxSize size = measure_(text);
+        tallest_ = std::max(tallest_, size.y);
+        return size;
+    }
+
+    // The tallest piece since the last call; the next call starts afresh.
+    int TakeTallest()
+    {
+        const int tallest = tallest_;
+        tallest_ = 0;
+        return tallest;
+    }
+
+    // Forgets the pieces once there are very many, so memory stays bounded.
+    void Trim()
+    {
+        if (sizes_.size() > kMaxKept)
+            sizes_.clear();
+    }
+
+private:
+    static constexpr size_t kMaxKept = 200000;
+
+    const MeasureText& measure_;
+    std::unordered_map<wxString, wxSize> sizes_;
+    int tallest_ = 0;
+};
+
 class ParagraphBreaker {
 public:
-    ParagraphBreaker(const wxString& paragraph, int width, const MeasureText& measure,
-                     std::vector<wxString>& lines, size_t maxLines)
-        : paragraph_(paragraph), width_(width), measure_(measure), lines_(lines), maxLines_(maxLines)
+    ParagraphBreaker(const wxString& paragraph, int width, PieceWidths& pieces, std::vector<wxString>& lines,
+                     size_t maxLines)
+        : paragraph_(paragraph), width_(width), pieces_(pieces), lines_(lines), maxLines_(maxLines)
     {
     }
 
@@ -38,6 +91,7 @@ public:
         const size_t length = paragraph_.length();
         if (length == 0) {
             lines_.push_back(wxString());
+            pieces_.Measure(" "); // an empty line is as tall as a space
             return;
         }
         for (size_t start = 0; start < length && lines_.size() < maxLines_;) {
@@ -50,7 +104,12 @@ public:
 private:
     bool Fits(size_t from, size_t count) const
     {
-        return count <= kMaxMeasuredLength && measure_(paragraph_.substr(from, count)).x <= width_;
+        return count <= kMaxMeasuredLength && pieces_.MeasureOnce(paragraph_.substr(from, count)).x <= width_;
+    }
+
+    int PieceWidth(size_t from, size_t to) const
+    {
+        return to > from ? pieces_.Measure(paragraph_.substr(from, to - from)).x : 0;
     }
 
     // Both scans stop at `limit`, so that a huge word costs no more than a
@@ -71,16 +130,28 @@ private:
 
     // Where the line that starts at `start` ends: after the last whole word
     // that fits and the spaces behind it, or inside a word too wide for a
-    // line of its own.
+    // line of its own. Each word adds the spaces before it and itself to the
+    // line's width.
     size_t LineEnd(size_t start) const
     {
         const size_t length = paragraph_.length();
         const size_t limit = std::min(length, start + kMaxMeasuredLength + 1);
         size_t end = start;
+        size_t lastWordEnd = start;
+        int lineWidth = 0;
         while (end < length) {
-            const size_t wordEnd = SkipWord(SkipSpaces(end, limit), limit);
-            if (wordEnd > end && !Fits(start, wordEnd - start))
-                break;
+            const size_t wordStart = SkipSpaces(end, limit);
+            const size_t wordEnd = SkipWord(wordStart, limit);
+            if (wordEnd > end) {
+                if (wordEnd - start > kMaxMeasuredLength)
+                    break;
+                const int widened = lineWidth + PieceWidth(lastWordEnd, wordStart) +
+                                    PieceWidth(wordStart, wordEnd);
+                if (widened > width_)
+                    break;
+                lineWidth = widened;
+                lastWordEnd = wordEnd;
+            }
             end = SkipSpaces(wordEnd, length); // the spaces after a word hang
         }
         if (end == start)
@@ -115,12 +186,12 @@ private:
 
     const wxString& paragraph_;
     const int width_;
-    const MeasureText& measure_;
+    PieceWidths& pieces_;
     std::vector<wxString>& lines_;
     const size_t maxLines_;
 };
 
-std::vector<wxString> BreakLines(const wxString& text, int width, const MeasureText& measure, size_t maxLines)
+std::vector<wxString> BreakLines(const wxString& text, int width, PieceWidths& pieces, size_t maxLines)
 {
     std::vector<wxString> lines;
     size_t start = 0;
@@ -128,7 +199,7 @@ std::vector<wxString> BreakLines(const wxString& text, int width, const MeasureT
         size_t end = start;
         while (end < text.length() && text[end] != '\n' && text[end] != '\r')
             ++end;
-        ParagraphBreaker(text.substr(start, end - start), width, measure, lines, maxLines).Run();
+        ParagraphBreaker(text.substr(start, end - start), width, pieces, lines, maxLines).Run();
         if (end == text.length())
             break;
         start = end + (text[end] == '\r' && end + 1 < text.length() && text[end + 1] == '\n' ? 2 : 1);
@@ -136,24 +207,13 @@ std::vector<wxString> BreakLines(const wxString& text, int width, const MeasureT
     return lines;
 }
 
-// The height of the tallest line: a line in a fallback font (emoji, CJK) can
-// be taller than the rest. An empty line is as tall as a space, so that an
-// empty message still shows one line's room.
-int TallestLine(const std::vector<wxString>& lines, const MeasureText& measure)
-{
-    int height = 0;
-    for (const wxString& line : lines)
-        height = std::max(height, measure(line.empty() ? wxString(" ") : line).y);
-    return height;
-}
-
 // The lines of a list the library gives one entry a line (attachments,
 // reactions), each broken to the width; empty entries are left out.
-std::vector<wxString> NonEmptyLines(const char* utf8, int width, const MeasureText& measure)
+std::vector<wxString> NonEmptyLines(const char* utf8, int width, PieceWidths& pieces)
 {
     std::vector<wxString> lines;
     for (const wxString& line :
-         BreakLines(ShownTextFromUtf8(utf8, kMaxBubbleCharacters), width, measure, kMaxBubbleLines)) {
+         BreakLines(ShownTextFromUtf8(utf8, kMaxBubbleCharacters), width, pieces, kMaxBubbleLines)) {
         if (!line.empty())
             lines.push_back(line);
     }
@@ -164,7 +224,8 @@ std::vector<wxString> NonEmptyLines(const char* utf8, int width, const MeasureTe
 
 std::vector<wxString> BreakMessageLines(const wxString& text, int width, const MeasureText& measure)
 {
-    return BreakLines(text, width, measure, kMaxBubbleLines);
+    PieceWidths pieces(measure);
+    return BreakLines(text, width, pieces, kMaxBubbleLines);
 }
 
 ConversationLayout LayOutConversation(const HandoverConversation* conversation, const BubbleParts& incoming,
@@ -172,6 +233,8 @@ ConversationLayout LayOutConversation(const HandoverConversation* conversation, 
                                       const MeasureText& measureSmall)
 {
     const MeasureText& small = measureSmall ? measureSmall : measure;
+    PieceWidths pieces(measure);
+    PieceWidths smallPieces(small);
     ConversationLayout layout;
     const bool group = conversation != nullptr && conversation->members != nullptr;
     int nextY = kBubbleGap;
@@ -179,8 +242,9 @@ ConversationLayout LayOutConversation(const HandoverConversation* conversation, 
     if (group) {
         const wxString members = wxString::Format(_("Members: %s"),
                                                   ShownTextFromUtf8(conversation->members, kMaxBubbleCharacters));
-        layout.memberLines = BreakMessageLines(members, kMemberLineWidth, small);
-        layout.smallLineHeight = TallestLine(layout.memberLines, small);
+        smallPieces.TakeTallest();
+        layout.memberLines = BreakLines(members, kMemberLineWidth, smallPieces, kMaxBubbleLines);
+        layout.smallLineHeight = smallPieces.TakeTallest();
         const int height = static_cast<int>(layout.memberLines.size()) * layout.smallLineHeight;
         nextY = layout.memberLinesY + height + kBubbleGap;
         total = nextY - kBubbleGap;
@@ -204,19 +268,21 @@ ConversationLayout LayOutConversation(const HandoverConversation* conversation, 
         const int senderHeight = bubble->sender.empty() ? 0 : smallLineHeight + kSmallLineGap;
         bubble->y = nextY + senderHeight;
         bubble->centerY = bubble->y + parts.topHeight;
-        bubble->lines = BreakMessageLines(ShownTextFromUtf8(message->text, kMaxBubbleCharacters),
-                                          kMessageWrapWidth, measure);
+        pieces.TakeTallest();
+        bubble->lines = BreakLines(ShownTextFromUtf8(message->text, kMaxBubbleCharacters), kMessageWrapWidth,
+                                   pieces, kMaxBubbleLines);
         if (message->attachments != nullptr)
-            bubble->attachmentLines = NonEmptyLines(message->attachments, kMessageWrapWidth, measure);
-        std::vector<wxString> measured = bubble->lines;
-        measured.insert(measured.end(), bubble->attachmentLines.begin(), bubble->attachmentLines.end());
-        bubble->lineHeight = TallestLine(measured, measure);
+            bubble->attachmentLines = NonEmptyLines(message->attachments, kMessageWrapWidth, pieces);
+        // The tallest piece of its lines: a line in a fallback font (emoji,
+        // CJK) can be taller than the rest.
+        bubble->lineHeight = pieces.TakeTallest();
+        const size_t lineCount = bubble->lines.size() + bubble->attachmentLines.size();
         bubble->centerHeight = bubble->textTop +
-                               static_cast<int>(measured.size()) * (bubble->lineHeight + bubble->lineGap);
+                               static_cast<int>(lineCount) * (bubble->lineHeight + bubble->lineGap);
         bubble->bottomY = bubble->centerY + bubble->centerHeight;
         bubble->reactionsY = bubble->bottomY + parts.bottomHeight + kSmallLineGap;
         if (message->reactions != nullptr)
-            bubble->reactionLines = NonEmptyLines(message->reactions, kReactionLineWidth, small);
+            bubble->reactionLines = NonEmptyLines(message->reactions, kReactionLineWidth, smallPieces);
         const int reactionsHeight = bubble->reactionLines.empty()
                                         ? 0
                                         : kSmallLineGap +
@@ -226,6 +292,8 @@ ConversationLayout LayOutConversation(const HandoverConversation* conversation, 
         total += kBubbleGap + senderHeight + parts.topHeight + bubble->centerHeight + parts.bottomHeight +
                  reactionsHeight;
         layout.bubbles.push_back(std::move(bubble));
+        pieces.Trim();
+        smallPieces.Trim();
     }
     layout.virtualHeight = total + kBubbleTrailingSpace;
     return layout;
