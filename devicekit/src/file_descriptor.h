@@ -4,6 +4,9 @@
 
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstddef>
+
 namespace devicekit {
 
 class FileDescriptor {
@@ -35,6 +38,22 @@ public:
     {
         const int fd = Release();
         return fd < 0 || close(fd) == 0;
+    }
+
+    // Writes all of data to fd, again after an interrupted or short write;
+    // false when the system refuses the rest (a full disk).
+    static bool WriteAll(int fd, const unsigned char* data, std::size_t size)
+    {
+        while (size > 0) {
+            const ssize_t written = write(fd, data, size);
+            if (written < 0 && errno == EINTR)
+                continue;
+            if (written <= 0)
+                return false;
+            data += written;
+            size -= static_cast<std::size_t>(written);
+        }
+        return true;
     }
 
 private:

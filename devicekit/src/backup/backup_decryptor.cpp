@@ -1,5 +1,7 @@
 #include "backup/backup_decryptor.h"
 
+#include "file_descriptor.h"
+
 #include <openssl/evp.h>
 
 #include <cerrno>
@@ -14,20 +16,6 @@ namespace {
 constexpr std::size_t kBlock = 16;
 // Input is handed to OpenSSL in pieces of at most this size (its lengths are int).
 constexpr std::size_t kPiece = 1 << 20;
-
-bool WriteAll(int fd, const unsigned char* data, std::size_t size)
-{
-    while (size > 0) {
-        const ssize_t written = write(fd, data, size);
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            return false;
-        data += written;
-        size -= static_cast<std::size_t>(written);
-    }
-    return true;
-}
 
 } // namespace
 
@@ -163,7 +151,7 @@ bool BackupDecryptor::DecryptFile(const AesKey& key, int input, int output,
                                   std::optional<std::uint64_t> expectedSize, std::string* problem)
 {
     BackupDecryptor decryptor(key, expectedSize, [output](const unsigned char* bytes, std::size_t count) {
-        return WriteAll(output, bytes, count);
+        return FileDescriptor::WriteAll(output, bytes, count);
     });
     std::vector<unsigned char> buffer(kPiece);
     for (;;) {

@@ -1,7 +1,9 @@
 #include "backup/backup_files.h"
 
 #include "backup/backup_decryptor.h"
+
 #include "confined_open.h"
+#include "file_descriptor.h"
 #include "library_log.h"
 #include "local_copier.h"
 #include "temporary_name.h"
@@ -68,20 +70,6 @@ std::string TemporaryParent()
     return temporary && *temporary ? temporary : "/tmp";
 }
 
-bool WriteAll(int fd, const unsigned char* data, std::size_t size)
-{
-    while (size > 0) {
-        const ssize_t written = write(fd, data, size);
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            return false;
-        data += written;
-        size -= static_cast<std::size_t>(written);
-    }
-    return true;
-}
-
 // Decrypts an open stored file into an open target, reporting progress
 // after every chunk; POD_COPY_* result, problem set on failure.
 int Decrypt(int in, int out, const AesKey& key, std::optional<std::uint64_t> size, PodProgressCallback progress,
@@ -92,7 +80,7 @@ int Decrypt(int in, int out, const AesKey& key, std::optional<std::uint64_t> siz
     bool abandoned = false;
     bool writeFailed = false;
     BackupDecryptor decryptor(key, size, [&](const unsigned char* data, std::size_t bytes) {
-        if (!WriteAll(out, data, bytes)) {
+        if (!FileDescriptor::WriteAll(out, data, bytes)) {
             writeFailed = true;
             return false;
         }

@@ -1,5 +1,6 @@
 #include "backup/contacts_database.h"
 
+#include "backup/record_query.h"
 #include "sqlite_database.h"
 #include "utf8_text.h"
 
@@ -24,32 +25,6 @@ constexpr std::int64_t kUrlProperty = 22;
 // The parts of a postal address in the order they are shown. CountryCode and
 // the finer divisions newer systems add repeat what these say.
 const char* const kAddressParts[] = {"Street", "City", "State", "ZIP", "Country"};
-
-std::string WellFormed(const std::string& text)
-{
-    return text.substr(0, Utf8Text::ValidPrefixLength(text.data(), text.size()));
-}
-
-std::string WellFormed(const std::optional<std::string>& text)
-{
-    return text ? WellFormed(*text) : std::string();
-}
-
-std::string Trimmed(const std::string& text)
-{
-    const char* const space = " \t\r\n";
-    const std::size_t first = text.find_first_not_of(space);
-    if (first == std::string::npos)
-        return std::string();
-    return text.substr(first, text.find_last_not_of(space) - first + 1);
-}
-
-// A column this table has, or NULL in its place, so one query serves every
-// version of the schema.
-std::string ColumnOrNull(const std::set<std::string>& columns, const char* column)
-{
-    return columns.count(column) ? std::string(column) : std::string("NULL");
-}
 
 // The word shown for a label: the system's own labels are kept as
 // "_$!<Mobile>!$_", the user's as they were typed.
@@ -101,7 +76,7 @@ std::string OnOneLine(const std::string& text)
     std::string line;
     std::string part;
     auto flush = [&] {
-        part = Trimmed(part);
+        part = RecordQuery::Trimmed(part);
         if (!part.empty()) {
             if (!line.empty())
                 line += ", ";
@@ -139,7 +114,7 @@ std::unordered_map<std::int64_t, std::string> ReadValues(const SqliteDatabase& d
         return values;
     auto rows = db.Prepare(std::string("SELECT ROWID, value FROM ") + table);
     while (rows && rows->Step())
-        values.emplace(rows->Int(0), WellFormed(rows->Text(1)));
+        values.emplace(rows->Int(0), RecordQuery::Utf8Prefix(rows->Text(1)));
     return values;
 }
 
@@ -159,7 +134,7 @@ ReadAddressParts(const SqliteDatabase& db)
         const auto key = keys.find(rows->Int(1));
         if (key == keys.end())
             continue;
-        parts[rows->Int(0)].emplace(key->second, WellFormed(rows->Text(2)));
+        parts[rows->Int(0)].emplace(key->second, RecordQuery::Utf8Prefix(rows->Text(2)));
     }
     return parts;
 }
@@ -198,8 +173,8 @@ std::unordered_map<std::int64_t, std::vector<PendingProperty>> ReadProperties(co
                                                : std::unordered_map<std::int64_t, std::string>();
     const auto addressParts = ReadAddressParts(db);
 
-    auto rows = db.Prepare("SELECT UID, record_id, property, " + ColumnOrNull(columns, "label") + ", " +
-                           ColumnOrNull(columns, "value") +
+    auto rows = db.Prepare("SELECT UID, record_id, property, " + RecordQuery::Column(columns, nullptr, "label") +
+                           ", " + RecordQuery::Column(columns, nullptr, "value") +
                            " FROM ABMultiValue WHERE property IN (3, 4, 5, 22) ORDER BY record_id, UID");
     while (rows && rows->Step()) {
         const int kind = KindOf(rows->Int(2));
@@ -211,9 +186,9 @@ std::unordered_map<std::int64_t, std::vector<PendingProperty>> ReadProperties(co
             if (parts != addressParts.end())
                 value = AddressText(parts->second);
             if (value.empty())
-                value = OnOneLine(WellFormed(rows->Text(4)));
+                value = OnOneLine(RecordQuery::Utf8Prefix(rows->Text(4)));
         } else {
-            value = Trimmed(WellFormed(rows->Text(4)));
+            value = RecordQuery::Trimmed(RecordQuery::Utf8Prefix(rows->Text(4)));
         }
         if (value.empty())
             continue;
@@ -274,9 +249,10 @@ HandoverContact* ContactsDatabase::Read(const std::string& addressBook, const st
         return nullptr;
 
     auto properties = ReadProperties(*db);
-    auto rows = db->Prepare("SELECT ROWID, " + ColumnOrNull(columns, "First") + ", " +
-                            ColumnOrNull(columns, "Middle") + ", " + ColumnOrNull(columns, "Last") + ", " +
-                            ColumnOrNull(columns, "Organization") + " FROM ABPerson ORDER BY ROWID");
+    auto rows = db->Prepare(
+        "SELECT ROWID, " + RecordQuery::Column(columns, nullptr, "First") + ", " +
+        RecordQuery::Column(columns, nullptr, "Middle") + ", " + RecordQuery::Column(columns, nullptr, "Last") +
+        ", " + RecordQuery::Column(columns, nullptr, "Organization") + " FROM ABPerson ORDER BY ROWID");
     if (!rows)
         return nullptr;
 
@@ -288,7 +264,7 @@ HandoverContact* ContactsDatabase::Read(const std::string& addressBook, const st
         HandoverContact* contact = arena->NewContact();
         std::string name;
         for (int column = 1; column <= 3; ++column) {
-            const std::string part = Trimmed(WellFormed(rows->Text(column)));
+            const std::string part = RecordQuery::Trimmed(RecordQuery::Utf8Prefix(rows->Text(column)));
             if (part.empty())
                 continue;
             if (!name.empty())
@@ -296,7 +272,7 @@ HandoverContact* ContactsDatabase::Read(const std::string& addressBook, const st
             name += part;
         }
         if (name.empty())
-            name = Trimmed(WellFormed(rows->Text(4)));
+            name = RecordQuery::Trimmed(RecordQuery::Utf8Prefix(rows->Text(4)));
         contact->name = name.empty() ? nullptr : arena->Keep(name);
 
         const std::int64_t rowId = rows->Int(0);

@@ -1,6 +1,7 @@
 #include "backup/messages_database.h"
 
 #include "backup/apple_time.h"
+#include "backup/record_query.h"
 #include "backup/typedstream_text.h"
 #include "contact_names.h"
 #include "sqlite_database.h"
@@ -32,26 +33,6 @@ constexpr double kNanosecondsAbove = 1e12;
 
 const char kObjectReplacement[] = "\xef\xbf\xbc"; // U+FFFC, where an attachment sits in the text
 
-std::string WellFormed(std::string text)
-{
-    text.resize(Utf8Text::ValidPrefixLength(text.data(), text.size()));
-    return text;
-}
-
-std::string WellFormed(const std::optional<std::string>& text)
-{
-    return text ? WellFormed(*text) : std::string();
-}
-
-std::string Trimmed(const std::string& text)
-{
-    const char* const space = " \t\r\n";
-    const std::size_t first = text.find_first_not_of(space);
-    if (first == std::string::npos)
-        return std::string();
-    return text.substr(first, text.find_last_not_of(space) - first + 1);
-}
-
 // The text as shown: without the marks of the attachments, which are listed
 // on their own.
 std::string ShownText(const std::string& text)
@@ -65,16 +46,9 @@ std::string ShownText(const std::string& text)
         from = mark + markSize;
     }
     if (from == 0)
-        return Trimmed(text);
+        return RecordQuery::Trimmed(text);
     shown.append(text, from, std::string::npos);
-    return Trimmed(shown);
-}
-
-// A column this table has, or a value standing in for it, so one query serves
-// every version of the schema.
-std::string ColumnOr(const std::set<std::string>& columns, const char* column, const char* standIn)
-{
-    return columns.count(column) ? std::string(column) : std::string(standIn);
+    return RecordQuery::Trimmed(shown);
 }
 
 bool HasAll(const std::set<std::string>& columns, std::initializer_list<const char*> names)
@@ -203,7 +177,7 @@ void SmsReader::ReadHandles()
         return;
     auto rows = db_.Prepare("SELECT ROWID, id FROM handle");
     while (rows && rows->Step()) {
-        std::string address = Trimmed(WellFormed(rows->Text(1)));
+        std::string address = RecordQuery::Trimmed(RecordQuery::Utf8Prefix(rows->Text(1)));
         if (!address.empty())
             handles_.emplace(rows->Int(0), std::move(address));
     }
@@ -214,12 +188,12 @@ void SmsReader::ReadChats()
     const std::set<std::string> columns = db_.Columns("chat");
     if (columns.empty())
         return;
-    auto rows = db_.Prepare("SELECT ROWID, " + ColumnOr(columns, "chat_identifier", "NULL") + ", " +
-                            ColumnOr(columns, "display_name", "NULL") + " FROM chat");
+    auto rows = db_.Prepare("SELECT ROWID, " + RecordQuery::ColumnOr(columns, "chat_identifier", "NULL") + ", " +
+                            RecordQuery::ColumnOr(columns, "display_name", "NULL") + " FROM chat");
     while (rows && rows->Step()) {
         Chat& chat = chats_[rows->Int(0)];
-        chat.identifier = Trimmed(WellFormed(rows->Text(1)));
-        chat.displayName = Trimmed(WellFormed(rows->Text(2)));
+        chat.identifier = RecordQuery::Trimmed(RecordQuery::Utf8Prefix(rows->Text(1)));
+        chat.displayName = RecordQuery::Trimmed(RecordQuery::Utf8Prefix(rows->Text(2)));
     }
 
     if (HasAll(db_.Columns("chat_handle_join"), {"chat_id", "handle_id"})) {
@@ -250,14 +224,14 @@ void SmsReader::ReadAttachments()
     if (columns.empty() || !HasAll(db_.Columns("message_attachment_join"), {"message_id", "attachment_id"}))
         return;
     std::unordered_map<std::int64_t, std::string> lines;
-    auto rows = db_.Prepare("SELECT ROWID, " + ColumnOr(columns, "filename", "NULL") + ", " +
-                            ColumnOr(columns, "mime_type", "NULL") + ", " +
-                            ColumnOr(columns, "transfer_name", "NULL") + " FROM attachment");
+    auto rows = db_.Prepare("SELECT ROWID, " + RecordQuery::ColumnOr(columns, "filename", "NULL") + ", " +
+                            RecordQuery::ColumnOr(columns, "mime_type", "NULL") + ", " +
+                            RecordQuery::ColumnOr(columns, "transfer_name", "NULL") + " FROM attachment");
     while (rows && rows->Step()) {
-        std::string name = Trimmed(OnOneLine(WellFormed(rows->Text(3))));
+        std::string name = RecordQuery::Trimmed(OnOneLine(RecordQuery::Utf8Prefix(rows->Text(3))));
         if (name.empty())
-            name = Trimmed(OnOneLine(LastComponent(WellFormed(rows->Text(1)))));
-        const std::string type = Trimmed(OnOneLine(WellFormed(rows->Text(2))));
+            name = RecordQuery::Trimmed(OnOneLine(LastComponent(RecordQuery::Utf8Prefix(rows->Text(1)))));
+        const std::string type = RecordQuery::Trimmed(OnOneLine(RecordQuery::Utf8Prefix(rows->Text(2))));
         std::string line = name;
         if (!type.empty())
             line += name.empty() ? type : " (" + type + ")";
@@ -278,13 +252,15 @@ bool SmsReader::ReadMessages(std::vector<Row>* kept)
     const std::set<std::string> columns = db_.Columns("message");
     if (columns.empty())
         return false;
-    auto rows = db_.Prepare("SELECT ROWID, " + ColumnOr(columns, "text", "NULL") + ", " +
-                            ColumnOr(columns, "attributedBody", "NULL") + ", " +
-                            ColumnOr(columns, "handle_id", "0") + ", " + ColumnOr(columns, "date", "0") + ", " +
-                            ColumnOr(columns, "is_from_me", "0") + ", " + ColumnOr(columns, "guid", "NULL") +
-                            ", " + ColumnOr(columns, "associated_message_guid", "NULL") + ", " +
-                            ColumnOr(columns, "associated_message_type", "0") + ", " +
-                            ColumnOr(columns, "item_type", "0") + " FROM message");
+    auto rows = db_.Prepare("SELECT ROWID, " + RecordQuery::ColumnOr(columns, "text", "NULL") + ", " +
+                            RecordQuery::ColumnOr(columns, "attributedBody", "NULL") + ", " +
+                            RecordQuery::ColumnOr(columns, "handle_id", "0") + ", " +
+                            RecordQuery::ColumnOr(columns, "date", "0") + ", " +
+                            RecordQuery::ColumnOr(columns, "is_from_me", "0") + ", " +
+                            RecordQuery::ColumnOr(columns, "guid", "NULL") + ", " +
+                            RecordQuery::ColumnOr(columns, "associated_message_guid", "NULL") + ", " +
+                            RecordQuery::ColumnOr(columns, "associated_message_type", "0") + ", " +
+                            RecordQuery::ColumnOr(columns, "item_type", "0") + " FROM message");
     if (!rows)
         return false;
     while (rows->Step()) {
@@ -306,13 +282,13 @@ bool SmsReader::ReadMessages(std::vector<Row>* kept)
         row.fromMe = rows->Int(5) != 0;
         row.type = type;
         if (reaction) {
-            row.text = TargetGuid(WellFormed(rows->Text(7)));
+            row.text = TargetGuid(RecordQuery::Utf8Prefix(rows->Text(7)));
             if (row.text.empty())
                 continue;
             reactedTo_.insert(row.text);
         } else {
-            row.guid = WellFormed(rows->Text(6));
-            std::string text = WellFormed(rows->Text(1));
+            row.guid = RecordQuery::Utf8Prefix(rows->Text(6));
+            std::string text = RecordQuery::Utf8Prefix(rows->Text(1));
             if (text.empty() && !rows->IsNull(2)) {
                 const std::string body = rows->Blob(2);
                 text = TypedStreamText::Read(reinterpret_cast<const unsigned char*>(body.data()), body.size())
@@ -336,7 +312,7 @@ const char* SmsReader::NameOrAddress(std::int64_t handle)
     const auto address = handles_.find(handle);
     if (address != handles_.end()) {
         const char* name = names_.Find(address->second.c_str());
-        shown = Kept(WellFormed(std::string(name ? name : address->second.c_str())));
+        shown = Kept(RecordQuery::Utf8Prefix(std::string(name ? name : address->second.c_str())));
     }
     shownHandles_.emplace(handle, shown);
     return shown;
@@ -443,7 +419,7 @@ HandoverConversation* SmsReader::Conversations(int* count)
             if (!pending.address.empty()) {
                 conversation->phoneNumber = Kept(pending.address);
                 if (const char* name = names_.Find(pending.address.c_str()))
-                    conversation->name = Kept(WellFormed(std::string(name)));
+                    conversation->name = Kept(RecordQuery::Utf8Prefix(std::string(name)));
             }
         } else if (chat->handles.size() > 1) {
             std::string members;
@@ -466,7 +442,7 @@ HandoverConversation* SmsReader::Conversations(int* count)
             if (!chat->displayName.empty())
                 conversation->name = Kept(chat->displayName);
             else if (const char* name = address.empty() ? nullptr : names_.Find(address.c_str()))
-                conversation->name = Kept(WellFormed(std::string(name)));
+                conversation->name = Kept(RecordQuery::Utf8Prefix(std::string(name)));
         }
         *tail = conversation;
         tail = &conversation->next;

@@ -25,11 +25,31 @@ public:
         return alias && *alias ? std::string(alias) + "." + column : std::string(column);
     }
 
+    // The same with another stand-in for a missing column ("0").
+    static std::string ColumnOr(const std::set<std::string>& columns, const char* column, const char* standIn)
+    {
+        return columns.count(column) ? std::string(column) : std::string(standIn);
+    }
+
     // The well-formed prefix of text (cut at its first byte that is not
-    // UTF-8, or at a NUL).
+    // UTF-8, or at a NUL); empty for none.
     static std::string Utf8Prefix(const std::string& text)
     {
         return text.substr(0, Utf8Text::ValidPrefixLength(text.data(), text.size()));
+    }
+    static std::string Utf8Prefix(const std::optional<std::string>& text)
+    {
+        return text ? Utf8Prefix(*text) : std::string();
+    }
+
+    // Without the spaces and line breaks around it.
+    static std::string Trimmed(const std::string& text)
+    {
+        const char* const space = " \t\r\n";
+        const std::size_t first = text.find_first_not_of(space);
+        if (first == std::string::npos)
+            return std::string();
+        return text.substr(first, text.find_last_not_of(space) - first + 1);
     }
 
     // A copy of the well-formed prefix of text in the arena; null for none.
