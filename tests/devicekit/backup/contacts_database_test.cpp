@@ -4,7 +4,7 @@
 
 #include "backup/contacts_database.h"
 
-#include "phone_database_writer.h"
+#include "sqlite_builder.h"
 #include "utf8_text.h"
 
 #include "support/temp_home.h"
@@ -18,8 +18,8 @@ namespace {
 
 using devicekit::ContactsDatabase;
 using devicekit::RecordArena;
-using phone_database::Blob;
-using phone_database::Writer;
+using Blob = BlobValue;
+using Writer = SqliteBuilder;
 
 const char kPersonTable[] =
     "CREATE TABLE ABPerson (ROWID INTEGER PRIMARY KEY AUTOINCREMENT, First TEXT, Last TEXT, Middle TEXT, "
@@ -92,7 +92,7 @@ protected:
         Writer book(addressBook_);
         book.Exec(kPersonTable);
         book.Exec(kValueTables);
-        book.Insert(
+        book.RunRows(
             "INSERT INTO ABPerson (ROWID, First, Middle, Last, Organization, Note) VALUES (?, ?, ?, ?, ?, ?)",
             {
                 {3, nullptr, nullptr, nullptr, "Acme Corp", "the office"},
@@ -100,43 +100,43 @@ protected:
                 {7, "", "", "", "", nullptr},
                 {5, " ", "", "Wong", nullptr, nullptr},
             });
-        book.Insert("INSERT INTO ABMultiValueLabel (ROWID, value) VALUES (?, ?)",
-                    {{1, "_$!<Mobile>!$_"}, {2, "_$!<Home>!$_"}, {3, "_$!<HomePage>!$_"}, {4, "Boat"}});
-        book.Insert("INSERT INTO ABMultiValueEntryKey (ROWID, value) VALUES (?, ?)",
-                    {{1, "Street"}, {2, "ZIP"}, {3, "City"}, {4, "State"}, {5, "Country"}, {6, "CountryCode"}});
-        book.Insert("INSERT INTO ABMultiValue (UID, record_id, property, identifier, label, value) "
-                    "VALUES (?, ?, ?, ?, ?, ?)",
-                    {
-                        {12, 1, 4, 0, 2, "alice@example.com"},
-                        {11, 1, 3, 0, 1, "+1 (415) 555-0102"},
-                        {13, 1, 5, 0, 2, nullptr},
-                        {14, 1, 22, 0, 3, "https://alice.example.com"},
-                        {15, 1, 12, 0, nullptr, "1990-04-01"},  // a date: not shown
-                        {16, 1, 46, 0, nullptr, "skype:alice"}, // instant messaging: not shown
-                        {17, 1, 3, 1, 4, "+1 415 555 0199"},
-                        {20, 3, 3, 0, nullptr, "+44 20 7946 0000"},
-                        {21, 3, 4, 0, 99, "office@acme.example"}, // its label row is gone
-                        {22, 3, 3, 1, 1, ""},                     // empty: not shown
-                        {30, 7, 5, 0, nullptr, "2 Main Street\nSpringfield"},
-                    });
-        book.Insert("INSERT INTO ABMultiValueEntry (parent_id, key, value) VALUES (?, ?, ?)",
-                    {{13, 5, "USA"},
-                     {13, 6, "us"},
-                     {13, 2, "95014"},
-                     {13, 1, "1 Infinite Loop\nBuilding 2"},
-                     {13, 3, "Cupertino"},
-                     {13, 4, "CA"}});
+        book.RunRows("INSERT INTO ABMultiValueLabel (ROWID, value) VALUES (?, ?)",
+                     {{1, "_$!<Mobile>!$_"}, {2, "_$!<Home>!$_"}, {3, "_$!<HomePage>!$_"}, {4, "Boat"}});
+        book.RunRows("INSERT INTO ABMultiValueEntryKey (ROWID, value) VALUES (?, ?)",
+                     {{1, "Street"}, {2, "ZIP"}, {3, "City"}, {4, "State"}, {5, "Country"}, {6, "CountryCode"}});
+        book.RunRows("INSERT INTO ABMultiValue (UID, record_id, property, identifier, label, value) "
+                     "VALUES (?, ?, ?, ?, ?, ?)",
+                     {
+                         {12, 1, 4, 0, 2, "alice@example.com"},
+                         {11, 1, 3, 0, 1, "+1 (415) 555-0102"},
+                         {13, 1, 5, 0, 2, nullptr},
+                         {14, 1, 22, 0, 3, "https://alice.example.com"},
+                         {15, 1, 12, 0, nullptr, "1990-04-01"},  // a date: not shown
+                         {16, 1, 46, 0, nullptr, "skype:alice"}, // instant messaging: not shown
+                         {17, 1, 3, 1, 4, "+1 415 555 0199"},
+                         {20, 3, 3, 0, nullptr, "+44 20 7946 0000"},
+                         {21, 3, 4, 0, 99, "office@acme.example"}, // its label row is gone
+                         {22, 3, 3, 1, 1, ""},                     // empty: not shown
+                         {30, 7, 5, 0, nullptr, "2 Main Street\nSpringfield"},
+                     });
+        book.RunRows("INSERT INTO ABMultiValueEntry (parent_id, key, value) VALUES (?, ?, ?)",
+                     {{13, 5, "USA"},
+                      {13, 6, "us"},
+                      {13, 2, "95014"},
+                      {13, 1, "1 Infinite Loop\nBuilding 2"},
+                      {13, 3, "Cupertino"},
+                      {13, 4, "CA"}});
         if (!afterwards.empty())
             book.Exec(afterwards);
     }
 
-    void WriteImages(const std::vector<std::vector<phone_database::Value>>& thumbnails,
-                     const std::vector<std::vector<phone_database::Value>>& fullSize)
+    void WriteImages(const std::vector<std::vector<SqlValue>>& thumbnails,
+                     const std::vector<std::vector<SqlValue>>& fullSize)
     {
         Writer images(images_);
         images.Exec(kImageTables);
-        images.Insert("INSERT INTO ABThumbnailImage (record_id, format, data) VALUES (?, ?, ?)", thumbnails);
-        images.Insert("INSERT INTO ABFullSizeImage (record_id, version, data) VALUES (?, 1, ?)", fullSize);
+        images.RunRows("INSERT INTO ABThumbnailImage (record_id, format, data) VALUES (?, ?, ?)", thumbnails);
+        images.RunRows("INSERT INTO ABFullSizeImage (record_id, version, data) VALUES (?, 1, ?)", fullSize);
     }
 
     std::string folder_;
@@ -257,7 +257,7 @@ TEST_F(ContactsDatabaseTest, TakesTheFullSizePictureElseAThumbnailThatIsJpegOrPn
 TEST_F(ContactsDatabaseTest, ReadsThePeopleWhenTheImagesCannotBeRead)
 {
     WriteAddressBook();
-    for (const auto& file : phone_database::FilesThatAreNoDatabase(folder_)) {
+    for (const auto& file : FilesThatAreNoPhoneDatabase(folder_)) {
         SCOPED_TRACE(file.name);
         RecordArena arena;
         int count = -1;
@@ -280,11 +280,11 @@ TEST_F(ContactsDatabaseTest, CutsTextsAtTheFirstByteThatIsNotUtf8)
     Writer book(addressBook_);
     book.Exec(kPersonTable);
     book.Exec(kValueTables);
-    book.Insert("INSERT INTO ABPerson (ROWID, First, Last) VALUES (?, ?, ?)",
-                {{1, "Zo\xe9", "Ren\xc3\xa9"}, {2, std::string("Nul\0led", 7), nullptr}});
-    book.Insert("INSERT INTO ABMultiValueLabel (ROWID, value) VALUES (?, ?)", {{1, "_$!<Work\xff>!$_"}});
-    book.Insert("INSERT INTO ABMultiValue (UID, record_id, property, label, value) VALUES (?, ?, ?, ?, ?)",
-                {{1, 1, 4, 1, "zo\xc3\xa9@example.com\x80"}, {2, 2, 3, nullptr, Blob{"\xff\xfe"}}});
+    book.RunRows("INSERT INTO ABPerson (ROWID, First, Last) VALUES (?, ?, ?)",
+                 {{1, "Zo\xe9", "Ren\xc3\xa9"}, {2, std::string("Nul\0led", 7), nullptr}});
+    book.RunRows("INSERT INTO ABMultiValueLabel (ROWID, value) VALUES (?, ?)", {{1, "_$!<Work\xff>!$_"}});
+    book.RunRows("INSERT INTO ABMultiValue (UID, record_id, property, label, value) VALUES (?, ?, ?, ?, ?)",
+                 {{1, 1, 4, 1, "zo\xc3\xa9@example.com\x80"}, {2, 2, 3, nullptr, Blob{"\xff\xfe"}}});
     RecordArena arena;
     int count = -1;
     const HandoverContact* contacts = ContactsDatabase::Read(addressBook_, "", &arena, &count);
@@ -296,14 +296,8 @@ TEST_F(ContactsDatabaseTest, CutsTextsAtTheFirstByteThatIsNotUtf8)
 
 TEST_F(ContactsDatabaseTest, GivesNothingForAFileThatIsNoAddressBook)
 {
-    std::vector<phone_database::NamedFile> files = phone_database::FilesThatAreNoDatabase(folder_);
-    const std::string otherDatabase = folder_ + "/other.db";
-    {
-        Writer other(otherDatabase);
-        other.Exec("CREATE TABLE t (a INTEGER, b TEXT); INSERT INTO t VALUES (1, 'x');");
-    }
-    files.push_back({"a database without the tables", otherDatabase});
-    for (const auto& file : files) {
+    // Among them a real database without the address book's tables.
+    for (const auto& file : FilesThatAreNoPhoneDatabase(folder_)) {
         SCOPED_TRACE(file.name);
         RecordArena arena;
         int count = -1;
@@ -318,14 +312,14 @@ TEST_F(ContactsDatabaseTest, ReadsATruncatedAddressBookWithoutHarm)
         Writer book(addressBook_);
         book.Exec(kPersonTable);
         book.Exec(kValueTables);
-        std::vector<std::vector<phone_database::Value>> people;
-        std::vector<std::vector<phone_database::Value>> values;
+        std::vector<std::vector<SqlValue>> people;
+        std::vector<std::vector<SqlValue>> values;
         for (std::int64_t i = 1; i <= 2000; ++i) {
             people.push_back({i, "Person " + std::to_string(i), std::string(40, 'n')});
             values.push_back({i, i, 3, "+1 415 555 " + std::to_string(1000 + i)});
         }
-        book.Insert("INSERT INTO ABPerson (ROWID, First, Note) VALUES (?, ?, ?)", people);
-        book.Insert("INSERT INTO ABMultiValue (UID, record_id, property, value) VALUES (?, ?, ?, ?)", values);
+        book.RunRows("INSERT INTO ABPerson (ROWID, First, Note) VALUES (?, ?, ?)", people);
+        book.RunRows("INSERT INTO ABMultiValue (UID, record_id, property, value) VALUES (?, ?, ?, ?)", values);
     }
     const std::string whole = ReadTextFile(addressBook_);
     for (const std::size_t keep : {whole.size() / 2, whole.size() - 4096, std::size_t(8192)}) {

@@ -7,7 +7,7 @@
 #include "backup/messages_database.h"
 
 #include "backup/apple_time.h"
-#include "phone_database_writer.h"
+#include "sqlite_builder.h"
 #include "utf8_text.h"
 
 #include "support/temp_home.h"
@@ -22,9 +22,9 @@ namespace {
 using devicekit::AppleTime;
 using devicekit::MessagesDatabase;
 using devicekit::RecordArena;
-using phone_database::Blob;
-using phone_database::Value;
-using phone_database::Writer;
+using Blob = BlobValue;
+using Value = SqlValue;
+using Writer = SqliteBuilder;
 
 // The tables as a recent system has them (a selection of their columns).
 const char kRecentSchema[] =
@@ -228,21 +228,21 @@ protected:
     {
         Writer db(path_);
         db.Exec(kRecentSchema);
-        db.Insert("INSERT INTO handle (ROWID, id, service) VALUES (?, ?, ?)", {{1, "+14155550102", "iMessage"},
-                                                                               {2, "bob@example.com", "iMessage"},
-                                                                               {3, "+15550001111", "iMessage"},
-                                                                               {4, "+442079460000", "SMS"},
-                                                                               {5, "+14155550102", "SMS"},
-                                                                               {6, "+16505550123", "iMessage"}});
-        db.Insert("INSERT INTO chat (ROWID, guid, style, chat_identifier, service_name, display_name) "
-                  "VALUES (?, ?, ?, ?, ?, ?)",
-                  {{1, "iMessage;-;+14155550102", 45, "+14155550102", "iMessage", ""},
-                   {2, "iMessage;+;chat123456789", 43, "chat123456789", "iMessage", nullptr},
-                   {3, "iMessage;+;chat987", 43, "chat987", "iMessage", "Family"},
-                   {4, "iMessage;-;+16505550123", 45, "+16505550123", "iMessage", ""},
-                   {5, "iMessage;+;chat555", 43, "chat555", "iMessage", ""}});
-        db.Insert("INSERT INTO chat_handle_join (chat_id, handle_id) VALUES (?, ?)",
-                  {{1, 1}, {2, 1}, {2, 2}, {2, 3}, {2, 5}, {3, 4}, {3, 6}, {4, 6}, {5, 2}, {5, 3}});
+        db.RunRows("INSERT INTO handle (ROWID, id, service) VALUES (?, ?, ?)", {{1, "+14155550102", "iMessage"},
+                                                                                {2, "bob@example.com", "iMessage"},
+                                                                                {3, "+15550001111", "iMessage"},
+                                                                                {4, "+442079460000", "SMS"},
+                                                                                {5, "+14155550102", "SMS"},
+                                                                                {6, "+16505550123", "iMessage"}});
+        db.RunRows("INSERT INTO chat (ROWID, guid, style, chat_identifier, service_name, display_name) "
+                   "VALUES (?, ?, ?, ?, ?, ?)",
+                   {{1, "iMessage;-;+14155550102", 45, "+14155550102", "iMessage", ""},
+                    {2, "iMessage;+;chat123456789", 43, "chat123456789", "iMessage", nullptr},
+                    {3, "iMessage;+;chat987", 43, "chat987", "iMessage", "Family"},
+                    {4, "iMessage;-;+16505550123", 45, "+16505550123", "iMessage", ""},
+                    {5, "iMessage;+;chat555", 43, "chat555", "iMessage", ""}});
+        db.RunRows("INSERT INTO chat_handle_join (chat_id, handle_id) VALUES (?, ?)",
+                   {{1, 1}, {2, 1}, {2, 2}, {2, 3}, {2, 5}, {3, 4}, {3, 6}, {4, 6}, {5, 2}, {5, 3}});
 
         const std::string archivedHello = "Hi there \xf0\x9f\x91\x8b";
         // ROWID, guid, text, attributedBody, handle, date, from me, associated guid, associated type, item type
@@ -278,10 +278,10 @@ protected:
             {61, "D-2", "second", nullptr, 6, Nanoseconds(41), 0, nullptr, 0, 0},
             {60, "D-1", "Orphan hello", nullptr, 6, Nanoseconds(40), 0, nullptr, 0, 0},
         };
-        db.Insert("INSERT INTO message (ROWID, guid, text, attributedBody, handle_id, date, is_from_me, "
-                  "associated_message_guid, associated_message_type, item_type, service) "
-                  "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 'iMessage')",
-                  messages);
+        db.RunRows("INSERT INTO message (ROWID, guid, text, attributedBody, handle_id, date, is_from_me, "
+                   "associated_message_guid, associated_message_type, item_type, service) "
+                   "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 'iMessage')",
+                   messages);
         std::vector<std::vector<Value>> joins;
         for (std::int64_t message = 10; message <= 22; ++message)
             joins.push_back({1, message, 0});
@@ -289,16 +289,16 @@ protected:
             joins.push_back({2, message, 0});
         joins.push_back({3, 40, 0});
         joins.push_back({5, 50, 0});
-        db.Insert("INSERT INTO chat_message_join (chat_id, message_id, message_date) VALUES (?, ?, ?)", joins);
-        db.Insert("INSERT INTO attachment (ROWID, guid, filename, mime_type, transfer_name, total_bytes) "
-                  "VALUES (?, ?, ?, ?, ?, ?)",
-                  {{1, "at-1", "~/Library/SMS/Attachments/ab/11/at-1/IMG_0001.HEIC", "image/heic", "IMG_0001.HEIC",
-                    1843200},
-                   {2, "at-2", "~/Library/SMS/Attachments/cd/12/at-2/Audio Message.caf", nullptr, nullptr, 20000},
-                   {3, "at-3", "~/Library/SMS/Attachments/ef/13/at-3/map.png", "image/png", "map.png", 5000},
-                   {4, "at-4", "~/Library/SMS/Attachments/01/14/at-4/contact.vcf", "text/vcard", "", 300}});
-        db.Insert("INSERT INTO message_attachment_join (message_id, attachment_id) VALUES (?, ?)",
-                  {{11, 1}, {12, 2}, {12, 3}, {33, 4}});
+        db.RunRows("INSERT INTO chat_message_join (chat_id, message_id, message_date) VALUES (?, ?, ?)", joins);
+        db.RunRows("INSERT INTO attachment (ROWID, guid, filename, mime_type, transfer_name, total_bytes) "
+                   "VALUES (?, ?, ?, ?, ?, ?)",
+                   {{1, "at-1", "~/Library/SMS/Attachments/ab/11/at-1/IMG_0001.HEIC", "image/heic",
+                     "IMG_0001.HEIC", 1843200},
+                    {2, "at-2", "~/Library/SMS/Attachments/cd/12/at-2/Audio Message.caf", nullptr, nullptr, 20000},
+                    {3, "at-3", "~/Library/SMS/Attachments/ef/13/at-3/map.png", "image/png", "map.png", 5000},
+                    {4, "at-4", "~/Library/SMS/Attachments/01/14/at-4/contact.vcf", "text/vcard", "", 300}});
+        db.RunRows("INSERT INTO message_attachment_join (message_id, attachment_id) VALUES (?, ?)",
+                   {{11, 1}, {12, 2}, {12, 3}, {33, 4}});
         if (!afterwards.empty())
             db.Exec(afterwards);
     }
@@ -351,24 +351,24 @@ TEST_F(MessagesDatabaseTest, ReadsAnOlderSystemsDatabaseWithDatesInSeconds)
     {
         Writer db(path_);
         db.Exec(kOlderSchema);
-        db.Insert("INSERT INTO handle (ROWID, id, service) VALUES (?, ?, ?)",
-                  {{1, "+14155550102", "SMS"}, {2, "bob@example.com", "iMessage"}, {3, "+15550001111", "SMS"}});
-        db.Insert("INSERT INTO chat (ROWID, guid, style, chat_identifier, display_name) VALUES (?, ?, ?, ?, ?)",
-                  {{1, "SMS;-;+14155550102", 45, "+14155550102", nullptr},
-                   {2, "iMessage;+;chat42", 43, "chat42", "Old group"}});
-        db.Insert("INSERT INTO chat_handle_join (chat_id, handle_id) VALUES (?, ?)", {{1, 1}, {2, 2}, {2, 3}});
-        db.Insert("INSERT INTO message (ROWID, guid, text, handle_id, date, is_from_me, cache_has_attachments) "
-                  "VALUES (?, ?, ?, ?, ?, ?, ?)",
-                  {{1, "O-1", "Old hello", 1, Seconds(1), 0, 0},
-                   {2, "O-2", std::string("Old reply ") + kMark, 1, Seconds(2), 1, 1},
-                   {3, "O-3", "Group news", 3, Seconds(3), 0, 0},
-                   {4, "O-4", "", 2, Seconds(4), 0, 0}});
-        db.Insert("INSERT INTO chat_message_join (chat_id, message_id) VALUES (?, ?)",
-                  {{1, 1}, {1, 2}, {2, 3}, {2, 4}});
-        db.Insert(
+        db.RunRows("INSERT INTO handle (ROWID, id, service) VALUES (?, ?, ?)",
+                   {{1, "+14155550102", "SMS"}, {2, "bob@example.com", "iMessage"}, {3, "+15550001111", "SMS"}});
+        db.RunRows("INSERT INTO chat (ROWID, guid, style, chat_identifier, display_name) VALUES (?, ?, ?, ?, ?)",
+                   {{1, "SMS;-;+14155550102", 45, "+14155550102", nullptr},
+                    {2, "iMessage;+;chat42", 43, "chat42", "Old group"}});
+        db.RunRows("INSERT INTO chat_handle_join (chat_id, handle_id) VALUES (?, ?)", {{1, 1}, {2, 2}, {2, 3}});
+        db.RunRows("INSERT INTO message (ROWID, guid, text, handle_id, date, is_from_me, cache_has_attachments) "
+                   "VALUES (?, ?, ?, ?, ?, ?, ?)",
+                   {{1, "O-1", "Old hello", 1, Seconds(1), 0, 0},
+                    {2, "O-2", std::string("Old reply ") + kMark, 1, Seconds(2), 1, 1},
+                    {3, "O-3", "Group news", 3, Seconds(3), 0, 0},
+                    {4, "O-4", "", 2, Seconds(4), 0, 0}});
+        db.RunRows("INSERT INTO chat_message_join (chat_id, message_id) VALUES (?, ?)",
+                   {{1, 1}, {1, 2}, {2, 3}, {2, 4}});
+        db.RunRows(
             "INSERT INTO attachment (ROWID, guid, filename, mime_type, transfer_name) VALUES (?, ?, ?, ?, ?)",
             {{1, "at-1", "/var/mobile/Library/SMS/Attachments/00/00/IMG_0042.JPG", "image/jpeg", nullptr}});
-        db.Insert("INSERT INTO message_attachment_join (message_id, attachment_id) VALUES (?, ?)", {{2, 1}});
+        db.RunRows("INSERT INTO message_attachment_join (message_id, attachment_id) VALUES (?, ?)", {{2, 1}});
     }
     const struct {
         const char* name;
@@ -516,25 +516,25 @@ TEST_F(MessagesDatabaseTest, CutsTextsAtTheFirstBadByteAndKeepsEachAttachmentOnO
     {
         Writer db(path_);
         db.Exec(kRecentSchema);
-        db.Insert("INSERT INTO handle (ROWID, id, service) VALUES (?, ?, ?)",
-                  {{1, "+1415\x80 555", "SMS"}, {2, "b\xc3\xb6rje@example.com", "iMessage"}});
-        db.Insert("INSERT INTO chat (ROWID, guid, chat_identifier, display_name) VALUES (?, ?, ?, ?)",
-                  {{1, "c-1", "chat1", "Trip \xff plans"}});
-        db.Insert("INSERT INTO chat_handle_join (chat_id, handle_id) VALUES (?, ?)", {{1, 1}, {1, 2}});
-        db.Insert(
+        db.RunRows("INSERT INTO handle (ROWID, id, service) VALUES (?, ?, ?)",
+                   {{1, "+1415\x80 555", "SMS"}, {2, "b\xc3\xb6rje@example.com", "iMessage"}});
+        db.RunRows("INSERT INTO chat (ROWID, guid, chat_identifier, display_name) VALUES (?, ?, ?, ?)",
+                   {{1, "c-1", "chat1", "Trip \xff plans"}});
+        db.RunRows("INSERT INTO chat_handle_join (chat_id, handle_id) VALUES (?, ?)", {{1, 1}, {1, 2}});
+        db.RunRows(
             "INSERT INTO message (ROWID, guid, text, attributedBody, handle_id, date) VALUES (?, ?, ?, ?, ?, ?)",
             {{1, "m-1", "caf\xc3\xa9\xc3", nullptr, 1, Nanoseconds(1)},
              {2, "m-2", nullptr, Archive("ok\xed\xa0\x80 then"), 2, Nanoseconds(2)},
              {3, "m-3", Blob{std::string("bin\0ary", 7)}, nullptr, 2, Nanoseconds(3)}});
-        db.Insert("INSERT INTO chat_message_join (chat_id, message_id) VALUES (?, ?)", {{1, 1}, {1, 2}, {1, 3}});
-        db.Insert(
+        db.RunRows("INSERT INTO chat_message_join (chat_id, message_id) VALUES (?, ?)", {{1, 1}, {1, 2}, {1, 3}});
+        db.RunRows(
             "INSERT INTO attachment (ROWID, guid, filename, mime_type, transfer_name) VALUES (?, ?, ?, ?, ?)",
             {{1, "a-1", "x/y.jpg", "image/jpeg\xfe",
               "a\xff"
               "b.jpg"},
              {2, "a-2", "x/two\nlines.txt", "text/plain\r\n", nullptr}});
-        db.Insert("INSERT INTO message_attachment_join (message_id, attachment_id) VALUES (?, ?)",
-                  {{3, 1}, {3, 2}});
+        db.RunRows("INSERT INTO message_attachment_join (message_id, attachment_id) VALUES (?, ?)",
+                   {{3, 1}, {3, 2}});
     }
     RecordArena arena;
     int count = -1;
@@ -551,7 +551,7 @@ TEST_F(MessagesDatabaseTest, CutsTextsAtTheFirstBadByteAndKeepsEachAttachmentOnO
 
 TEST_F(MessagesDatabaseTest, GivesNothingForAFileThatIsNoMessagesDatabase)
 {
-    std::vector<phone_database::NamedFile> files = phone_database::FilesThatAreNoDatabase(folder_);
+    std::vector<NamedFile> files = FilesThatAreNoPhoneDatabase(folder_);
     const std::string otherDatabase = folder_ + "/other.db";
     {
         Writer other(otherDatabase);
@@ -590,14 +590,14 @@ TEST_F(MessagesDatabaseTest, ReadsATruncatedDatabaseWithoutHarm)
                                 "p:0/m-" + std::to_string(i - 1), i % 7 == 0 ? 2000 : 0});
             joins.push_back({chat, i});
         }
-        db.Insert("INSERT INTO handle (ROWID, id, service) VALUES (?, ?, ?)", handles);
-        db.Insert("INSERT INTO chat (ROWID, guid, chat_identifier) VALUES (?, ?, ?)", chats);
-        db.Insert("INSERT INTO chat_handle_join (chat_id, handle_id) VALUES (?, ?)", members);
-        db.Insert(
+        db.RunRows("INSERT INTO handle (ROWID, id, service) VALUES (?, ?, ?)", handles);
+        db.RunRows("INSERT INTO chat (ROWID, guid, chat_identifier) VALUES (?, ?, ?)", chats);
+        db.RunRows("INSERT INTO chat_handle_join (chat_id, handle_id) VALUES (?, ?)", members);
+        db.RunRows(
             "INSERT INTO message (ROWID, guid, text, attributedBody, handle_id, date, associated_message_guid, "
             "associated_message_type) VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
             messages);
-        db.Insert("INSERT INTO chat_message_join (chat_id, message_id) VALUES (?, ?)", joins);
+        db.RunRows("INSERT INTO chat_message_join (chat_id, message_id) VALUES (?, ?)", joins);
     }
     const std::string whole = ReadTextFile(path_);
     for (const std::size_t keep : {whole.size() / 2, whole.size() - 4096, whole.size() / 8, std::size_t(8192)}) {
