@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # A short fuzz run of the decoders of device and backup bytes (the plist
 # readers, a backup's keybag and the decryption behind it, message text, note
-# text, MBFile): builds the libFuzzer targets with clang in build-fuzz/
+# text, MBFile, the readers of a backup's databases): builds the libFuzzer targets with clang in build-fuzz/
 # (HANDOVER_FUZZ=ON, with AddressSanitizer and UndefinedBehaviorSanitizer) and
 # runs each for FUZZ_SECONDS (60) seconds, starting from the committed seeds
 # and kept inputs. New inputs collect in build-fuzz/corpus/<target>/; an input
@@ -25,7 +25,7 @@ cmake --build --preset fuzz -j "$(nproc)"
 export ASAN_OPTIONS="halt_on_error=1:detect_leaks=1"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 status=0
-for target in plist_fuzzer keybag_fuzzer typedstream_text_fuzzer note_text_fuzzer mb_file_fuzzer; do
+for target in plist_fuzzer keybag_fuzzer typedstream_text_fuzzer note_text_fuzzer mb_file_fuzzer backup_database_fuzzer; do
   name=${target%_fuzzer}
   corpus=$build/corpus/$target
   artifacts=$build/artifacts/$target

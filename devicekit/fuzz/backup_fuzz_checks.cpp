@@ -1,13 +1,25 @@
 #include "backup_fuzz_checks.h"
 
+#include "backup/backup_manifest.h"
+#include "backup/bookmarks_database.h"
+#include "backup/call_history_database.h"
+#include "backup/contacts_database.h"
 #include "backup/mb_file.h"
+#include "backup/messages_database.h"
 #include "backup/note_text.h"
+#include "backup/notes_database.h"
+#include "backup/photo_library.h"
 #include "backup/typedstream_text.h"
+#include "backup/voice_memo_library.h"
 #include "utf8_text.h"
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace devicekit::fuzz {
 
@@ -25,6 +37,85 @@ void CheckText(const std::optional<std::string>& text, std::size_t bound)
         return;
     Check(text->size() <= bound);
     Check(Utf8Text::ValidPrefixLength(text->data(), text->size()) == text->size());
+}
+
+void CheckText(const char* text)
+{
+    if (text)
+        Check(Utf8Text::IsValid(text));
+}
+
+// Counts a linked list, checking each record's texts.
+template <typename Record, typename Visit>
+int Walk(const Record* head, Visit visit)
+{
+    int length = 0;
+    for (const Record* record = head; record; record = record->next) {
+        visit(*record);
+        ++length;
+    }
+    return length;
+}
+
+int BookmarkCount(const HandoverBookmark* node, int depth)
+{
+    Check(depth <= 64);
+    int count = 0;
+    for (; node; node = node->nextSibling) {
+        CheckText(node->title);
+        CheckText(node->url);
+        if (node->url && *node->url)
+            ++count;
+        count += BookmarkCount(node->firstChild, depth + 1);
+    }
+    return count;
+}
+
+const char* const kDatabaseFiles[] = {"", "-wal", "-shm", "-journal"};
+
+std::string& DatabaseFolder()
+{
+    static std::string folder;
+    return folder;
+}
+
+void RemoveDatabaseFolder()
+{
+    for (const char* suffix : kDatabaseFiles)
+        unlink((DatabaseFolder() + "/input.sqlite" + suffix).c_str());
+    rmdir(DatabaseFolder().c_str());
+}
+
+// A file of our own for the bytes, written again for every input, in a
+// folder of our own below TMPDIR that goes when the process ends.
+const std::string& DatabasePath()
+{
+    static const std::string path = [] {
+        const char* temporary = std::getenv("TMPDIR");
+        std::string pattern = std::string(temporary && *temporary ? temporary : "/tmp") + "/database-fuzz-XXXXXX";
+        std::vector<char> folder(pattern.begin(), pattern.end());
+        folder.push_back('\0');
+        Check(mkdtemp(folder.data()) != nullptr);
+        DatabaseFolder() = folder.data();
+        std::atexit(RemoveDatabaseFolder);
+        return DatabaseFolder() + "/input.sqlite";
+    }();
+    return path;
+}
+
+void WriteInput(const std::string& path, const std::uint8_t* data, std::size_t size)
+{
+    for (const char* suffix : kDatabaseFiles)
+        unlink((path + suffix).c_str());
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    Check(fd >= 0);
+    std::size_t written = 0;
+    while (written < size) {
+        const ssize_t n = write(fd, data + written, size - written);
+        Check(n > 0);
+        written += static_cast<std::size_t>(n);
+    }
+    close(fd);
 }
 
 } // namespace
@@ -53,6 +144,76 @@ int CheckMbFile(const std::uint8_t* data, std::size_t size)
         Check(file->encryptionKey->size() <= size);
     if (file && file->size)
         Check(*file->size <= static_cast<std::uint64_t>(INT64_MAX));
+    return 0;
+}
+
+int CheckBackupDatabase(const std::uint8_t* data, std::size_t size)
+{
+    const std::string& path = DatabasePath();
+    WriteInput(path, data, size);
+    {
+        RecordArena arena;
+        int count = -1;
+        const HandoverContact* contacts = ContactsDatabase::Read(path, path, &arena, &count);
+        Check(count == Walk(contacts, [](const HandoverContact& contact) {
+                  CheckText(contact.name);
+                  Check(contact.pictureSize >= 0 && (contact.picture != nullptr || contact.pictureSize == 0));
+                  Walk(contact.properties, [](const HandoverProperty& property) {
+                      CheckText(property.label);
+                      CheckText(property.value);
+                  });
+              }));
+        count = -1;
+        const HandoverConversation* conversations = MessagesDatabase::Read(path, &arena, &count, contacts);
+        Check(count == Walk(conversations, [](const HandoverConversation& conversation) {
+                  CheckText(conversation.name);
+                  CheckText(conversation.phoneNumber);
+                  CheckText(conversation.members);
+                  Walk(conversation.messages, [](const HandoverMessage& message) {
+                      for (const char* text : {message.text, message.dateTime, message.sender, message.attachments,
+                                               message.reactions})
+                          CheckText(text);
+                  });
+              }));
+        count = -1;
+        const HandoverCall* calls = CallHistoryDatabase::Read(path, &arena, &count, contacts);
+        Check(count == Walk(calls, [](const HandoverCall& call) {
+                  CheckText(call.address);
+                  CheckText(call.name);
+                  CheckText(call.kind);
+                  Check(call.duration >= 0);
+              }));
+    }
+    for (auto read : {&NotesDatabase::Read, &NotesDatabase::ReadLegacy}) {
+        RecordArena arena;
+        int count = -1;
+        const HandoverNote* notes = read(path, &arena, &count);
+        Check(count == Walk(notes, [](const HandoverNote& note) {
+                  for (const char* text : {note.title, note.content, note.folder, note.created, note.modified})
+                      CheckText(text);
+                  Check(note.locked == 0 || note.content == nullptr);
+              }));
+    }
+    {
+        RecordArena arena;
+        int count = -1;
+        const HandoverBookmark* root = BookmarksDatabase::Read(path, &arena, &count);
+        Check(count == (root ? BookmarkCount(root, 0) : 0));
+    }
+    for (const auto& entry : PhotoLibrary::Read(path))
+        Check(Utf8Text::IsValid(entry.first));
+    for (const auto& [name, memo] : VoiceMemoLibrary::Read(path))
+        Check(Utf8Text::IsValid(name) && Utf8Text::IsValid(memo.title));
+    std::string problem;
+    if (const auto manifest = BackupManifest::Read(path, &problem)) {
+        for (const char* domain : {"HomeDomain", "CameraRollDomain", "MediaDomain"}) {
+            for (const BackupFile* file : manifest->FilesUnder(domain, "")) {
+                Check(BackupManifest::IsFileID(file->fileID));
+                Check(BackupManifest::IsSafeRelativePath(file->relativePath));
+                file->Info();
+            }
+        }
+    }
     return 0;
 }
 

@@ -1,7 +1,7 @@
 #ifndef DEVICEKIT_FUZZ_BACKUP_FUZZ_CHECKS_H
 #define DEVICEKIT_FUZZ_BACKUP_FUZZ_CHECKS_H
 // The bodies of the fuzz targets of a backup's record decoders (message
-// text, note text, MBFile), apart from their libFuzzer entry points so that
+// text, note text, MBFile, the databases), apart from their libFuzzer entry points so that
 // the tests can replay every kept input of all three in one binary. Each
 // feeds any bytes to its decoder and aborts when a result breaks what the
 // decoder promises (valid UTF-8, no more text than bytes, the budget).
@@ -14,6 +14,10 @@ namespace devicekit::fuzz {
 int CheckTypedStreamText(const std::uint8_t* data, std::size_t size);
 int CheckNoteText(const std::uint8_t* data, std::size_t size);
 int CheckMbFile(const std::uint8_t* data, std::size_t size);
+// The bytes as a file each database reader of a backup is given (and as a
+// backup's Manifest.db): whatever SQLite makes of them, every list is as
+// long as its count says and every text is well-formed UTF-8.
+int CheckBackupDatabase(const std::uint8_t* data, std::size_t size);
 
 } // namespace devicekit::fuzz
 

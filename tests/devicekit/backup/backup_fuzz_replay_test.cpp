@@ -25,6 +25,7 @@ TEST(BackupFuzzCorpus, EveryKeptInputRunsCleanly)
         {"typedstream_text", devicekit::fuzz::CheckTypedStreamText},
         {"note_text", devicekit::fuzz::CheckNoteText},
         {"mb_file", devicekit::fuzz::CheckMbFile},
+        {"backup_database", devicekit::fuzz::CheckBackupDatabase},
     };
     for (const auto& target : targets) {
         EXPECT_FALSE(KeptFuzzInputs(target.corpus, "seeds").empty()) << target.corpus;
