@@ -33,6 +33,11 @@ for target in plist_fuzzer keybag_fuzzer typedstream_text_fuzzer note_text_fuzze
   dict=()
   [ -f "devicekit/fuzz/$name.dict" ] && dict=(-dict="devicekit/fuzz/$name.dict")
   echo "== $target: $seconds s"
+  if [ ! -x "$build/devicekit/fuzz/$target" ]; then
+    echo "$target was not built: add it to the fuzz build preset in CMakePresets.json" >&2
+    status=1
+    continue
+  fi
   # The first folder receives new inputs; the committed ones are only read
   # (a target has a regressions folder once it has found something).
   kept=(devicekit/fuzz/corpus/$name/seeds)
