@@ -1,6 +1,9 @@
 # System libraries, all from Debian packages (see scripts/install-deps.sh).
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(PLIST REQUIRED IMPORTED_TARGET libplist-2.0)
+# Connected devices: usbmuxd's client library and the lockdown and AFC protocols.
+pkg_check_modules(IMOBILEDEVICE REQUIRED IMPORTED_TARGET libimobiledevice-1.0)
+pkg_check_modules(USBMUXD REQUIRED IMPORTED_TARGET libusbmuxd-2.0)
 # ZIP writing for the device library's packing function.
 pkg_check_modules(LIBZIP REQUIRED IMPORTED_TARGET libzip)
 # The demo device generator writes real PNG and JPEG pictures.

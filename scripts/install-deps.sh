@@ -7,7 +7,7 @@ export DEBIAN_FRONTEND=noninteractive
 $SUDO apt-get update
 $SUDO apt-get install -y --no-install-recommends \
   build-essential cmake pkg-config \
-  libwxgtk3.2-dev libgtk-3-dev libplist-dev libexpat1-dev libcurl4-openssl-dev \
+  libwxgtk3.2-dev libgtk-3-dev libplist-dev libimobiledevice-dev libusbmuxd-dev usbmuxd libexpat1-dev libcurl4-openssl-dev \
   libzip-dev zlib1g-dev libjpeg-dev libssl-dev libsqlite3-dev sqlite3 \
   gettext libgtest-dev wx3.2-i18n \
   librsvg2-bin desktop-file-utils \

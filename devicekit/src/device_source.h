@@ -44,6 +44,14 @@ public:
     virtual int CopyFolderToLocal(const char* devicePath, const char* localFolder,
                                   PodProgressCallback progress) const = 0;
     virtual bool IsFolder(const char* devicePath) const = 0;
+    // A small picture of a picture item without reading the whole original;
+    // POD_COPY_FAILED when the source keeps none.
+    virtual int CopyThumbnailToLocal(const char* devicePath, const char* localPath) const
+    {
+        (void)devicePath;
+        (void)localPath;
+        return POD_COPY_FAILED;
+    }
 
     // Records, built into the arena given; a null head and a count of 0 when
     // the device has none.

@@ -58,6 +58,12 @@ int IsFolder(PodDevice* device, const char* devicePath)
     return folder && folder->IsFolder(devicePath) ? 1 : 0;
 }
 
+int CopyThumbnailToLocal(PodDevice* device, const char* devicePath, const char* localPath)
+{
+    DeviceSource* folder = Folder(device);
+    return folder ? folder->CopyThumbnailToLocal(devicePath, localPath) : POD_COPY_FAILED;
+}
+
 plist_t GetMusic(PodDevice* d, int, int)
 {
     return ListOf(d, DeviceList::Music);
@@ -140,6 +146,7 @@ PodDevice* OpenDevice(const char* deviceId, const char* /*type: the source decla
     device->GetBooks = GetBooks;
     device->GetCameraRoll = GetCameraRoll;
     device->IsFolder = IsFolder;
+    device->CopyThumbnailToLocal = CopyThumbnailToLocal;
     return device.release();
 }
 

@@ -28,7 +28,11 @@ enum {
     POD_INIT_READY = 0,
     POD_INIT_NO_DEVICE = 3,
     POD_INIT_LOCKED = 4,
-    POD_INIT_PASSWORD_NEEDED = 5 /* an encrypted backup not yet unlocked this session (UnlockBackup) */
+    POD_INIT_PASSWORD_NEEDED = 5, /* an encrypted backup not yet unlocked this session (UnlockBackup) */
+    /* A connected device that does not trust this computer yet: */
+    POD_INIT_TRUST_PENDING = 6, /* its "Trust this computer?" question is showing */
+    POD_INIT_TRUST_DENIED = 7,  /* the user answered "Don't Trust" */
+    POD_INIT_NOT_PAIRED = 8     /* it is not paired with this computer (pairing was removed or reset) */
 };
 
 /* Copy results. */
@@ -55,7 +59,11 @@ struct PodDevice {
      * "Catacity", "Audio", "Video", "Photos", "Others", "Available" (uint bytes).
      * A backup has no storage figures; instead: "BackupDate" (string,
      * "YYYY-MM-DD HH:MM", local time), "BackupComplete", "BackupEncrypted" (bool),
-     * "BackupSize" (uint bytes on disk). */
+     * "BackupSize" (uint bytes on disk).
+     * A connected device adds "Connection" ("USB" or "Network") and, when its
+     * contacts, messages, notes and bookmarks come from its newest backup,
+     * "RecordsBackupDate" (string, "YYYY-MM-DD HH:MM", local time); without a
+     * usable backup that key is absent and those lists are empty. */
     plist_t (*GetDeviceInfo)(PodDevice* device);
     /* Copies one file; the target appears only when the copy is complete, so a
      * failed or abandoned copy leaves nothing. Progress is reported after every
@@ -87,6 +95,12 @@ struct PodDevice {
     plist_t (*GetCameraRoll)(PodDevice* device, int reserved1, int reserved2);
     /* Nonzero when the item is stored on the device as a folder. */
     int (*IsFolder)(PodDevice* device, const char* devicePath);
+    /* Copies a small picture of a camera-roll or photo item (JPEG or PNG): the
+     * thumbnail the device keeps of it, or the preview embedded in the
+     * picture, without reading the whole original. POD_COPY_FAILED when the
+     * device has none (copy the whole picture then); same target rules as
+     * CopyFileToLocal. May be null. */
+    int (*CopyThumbnailToLocal)(PodDevice* device, const char* devicePath, const char* localPath);
 };
 
 typedef struct PodDeviceService {
@@ -94,7 +108,11 @@ typedef struct PodDeviceService {
      * Folder devices come from the HANDOVER_DEVICES variable, read on every call;
      * a device id is always a safe single path component. A folder there that
      * holds a Manifest.db is a backup (type "backup"); backups are also found in
-     * the standard places and in the folders given to SetBackupFolders. */
+     * the standard places and in the folders given to SetBackupFolders.
+     *
+     * Connected devices (through usbmuxd) come first, with type "usb", or
+     * "network" for a device usbmuxd reaches over the network; their id is the
+     * device's unique id. */
     plist_t (*ListDevices)(void);
     /* Never null for an id that the last ListDevices returned (while its folder
      * stays listed); null for an unknown one. */
@@ -104,6 +122,17 @@ typedef struct PodDeviceService {
 
 PodDeviceService* CreatePodDeviceService(void);
 void FreePodDeviceService(PodDeviceService* service);
+
+/* Connected devices coming and going. The callback runs on a thread of the
+ * library: it must only hand the news on (queue an event), never call back
+ * into the library. deviceId may be null. */
+enum { POD_EVENT_ADDED = 1, POD_EVENT_REMOVED = 2, POD_EVENT_PAIRED = 3 };
+typedef void (*PodDeviceEventCallback)(int event, const char* deviceId, void* context);
+/* One subscriber at a time; a new one replaces the old. 0 when subscribed
+ * (usbmuxd need not be running yet: the library keeps trying). */
+int SubscribeDeviceEvents(PodDeviceEventCallback callback, void* context);
+/* Stops the events; when it returns, the callback is no longer running. */
+void UnsubscribeDeviceEvents(void);
 
 /* Backups: where to look beyond HANDOVER_DEVICES and the standard places.
  * folders is a list separated by ':'; each is a backup (it holds Manifest.db)
