@@ -9,51 +9,16 @@
 #include "backup/notes_database.h"
 #include "backup/photo_library.h"
 #include "backup/voice_memo_library.h"
+#include "device_file.h"
+#include "item_list.h"
 #include "library_log.h"
+#include "usb/voice_memo_list.h"
 
-#include <algorithm>
-#include <cctype>
 #include <filesystem>
 
 namespace devicekit {
 
 namespace {
-
-std::string Lowered(std::string text)
-{
-    for (char& c : text)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
-}
-
-std::string Extension(const std::string& path)
-{
-    const std::size_t dot = path.rfind('.');
-    const std::size_t slash = path.rfind('/');
-    if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
-        return std::string();
-    return Lowered(path.substr(dot + 1));
-}
-
-std::string LastComponent(const std::string& path)
-{
-    const std::size_t slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-bool IsPicture(const std::string& path)
-{
-    static const char* const kKinds[] = {"jpg", "jpeg", "png", "heic", "heif", "gif",
-                                         "tif", "tiff", "dng", "mov",  "mp4",  "m4v"};
-    const std::string extension = Extension(path);
-    return std::any_of(std::begin(kKinds), std::end(kKinds), [&](const char* kind) { return extension == kind; });
-}
-
-bool IsRecording(const std::string& path)
-{
-    const std::string extension = Extension(path);
-    return extension == "m4a" || extension == "caf" || extension == "wav" || extension == "aac";
-}
 
 // The time a list shows: the file's own when nothing better is known.
 std::string FileTime(const MbFile& info)
@@ -63,14 +28,6 @@ std::string FileTime(const MbFile& info)
     if (info.lastModified && *info.lastModified > 0)
         return AppleTime::LocalTextOfUnix(*info.lastModified);
     return std::string();
-}
-
-PlistPtr ItemList(plist_t items)
-{
-    plist_t list = plist_new_dict();
-    plist_dict_set_item(list, "number", plist_new_uint(plist_array_get_size(items)));
-    plist_dict_set_item(list, "item", items);
-    return PlistPtr(list);
 }
 
 std::uint64_t FolderBytes(const std::string& folder)
@@ -197,7 +154,7 @@ PlistPtr BackupSource::CameraRoll() const
     const auto assets = library.empty() ? decltype(PhotoLibrary::Read(library))() : PhotoLibrary::Read(library);
     plist_t items = plist_new_array();
     for (const BackupFile* file : files) {
-        if (!IsPicture(file->relativePath))
+        if (!DeviceFile::IsPicture(file->relativePath))
             continue;
         const MbFile info = file->Info();
         std::string time;
@@ -217,7 +174,7 @@ PlistPtr BackupSource::CameraRoll() const
         plist_dict_set_item(item, "size", plist_new_uint(info.size.value_or(0)));
         plist_array_append_item(items, item);
     }
-    return ItemList(items);
+    return ItemList::Of(items);
 }
 
 PlistPtr BackupSource::VoiceMemos() const
@@ -233,32 +190,12 @@ PlistPtr BackupSource::VoiceMemos() const
         database = Database(kSharedRecordingsDatabase);
     const auto memos = database.empty() ? decltype(VoiceMemoLibrary::Read(database))()
                                         : VoiceMemoLibrary::Read(database);
-    plist_t items = plist_new_array();
+    std::vector<DeviceFile> recordings;
     for (const BackupFile* file : files) {
-        if (!IsRecording(file->relativePath))
-            continue;
-        const MbFile info = file->Info();
-        const std::string fileName = LastComponent(file->relativePath);
-        std::string name;
-        std::uint64_t milliseconds = 0;
-        if (const auto memo = memos.find(fileName); memo != memos.end()) {
-            name = memo->second.title;
-            milliseconds = static_cast<std::uint64_t>(std::max<std::int64_t>(memo->second.durationMs, 0));
-        }
-        const std::size_t dot = fileName.rfind('.');
-        plist_t item = plist_new_dict();
-        plist_dict_set_item(item, "name", plist_new_string(name.c_str()));
-        plist_dict_set_item(item, "title", plist_new_string(fileName.substr(0, dot).c_str()));
-        plist_dict_set_item(item, "path", plist_new_string(file->DevicePath().c_str()));
-        plist_dict_set_item(item, "time", plist_new_uint(milliseconds));
-        plist_dict_set_item(item, "size", plist_new_uint(info.size.value_or(0)));
-        plist_array_append_item(items, item);
+        if (DeviceFile::IsRecording(file->relativePath))
+            recordings.push_back({file->DevicePath(), file->Info().size.value_or(0), 0});
     }
-    if (plist_array_get_size(items) == 0) {
-        plist_free(items);
-        return PlistPtr();
-    }
-    return ItemList(items);
+    return VoiceMemoList::Build(recordings, memos);
 }
 
 int BackupSource::CopyFileToLocal(const char* devicePath, const char* localPath,
