@@ -57,4 +57,27 @@ bool DeviceFile::IsPlainPath(const std::string& path)
     return true;
 }
 
+std::optional<std::string> DeviceFile::BelowMediaFolder(const std::string& relative)
+{
+    if (relative.empty() || relative.front() == '/' || relative.size() > kMaxPathBytes ||
+        !Utf8Text::IsValid(relative) || relative.find('\\') != std::string::npos)
+        return std::nullopt;
+    std::string path;
+    std::size_t start = 0;
+    while (start <= relative.size()) {
+        std::size_t end = relative.find('/', start);
+        if (end == std::string::npos)
+            end = relative.size();
+        const std::string component = relative.substr(start, end - start);
+        if (component == "..")
+            return std::nullopt;
+        if (!component.empty() && component != ".")
+            path += "/" + component;
+        start = end + 1;
+    }
+    if (path.empty())
+        return std::nullopt;
+    return path;
+}
+
 } // namespace devicekit

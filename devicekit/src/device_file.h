@@ -6,6 +6,7 @@
 // readers of camera rolls and voice memos of every source share these, so a
 // file counts as a picture the same way wherever it was found.
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace devicekit {
@@ -28,6 +29,14 @@ struct DeviceFile {
     // True for a device path the lists may carry: well-formed UTF-8, one
     // leading "/", and components that are neither empty, "." nor "..".
     static bool IsPlainPath(const std::string& path);
+    // The device path of a path a device's database or catalog gives
+    // relative to the media folder ("iTunes_Control/Music/F00/ABCD.mp3"),
+    // normalised ("a//./b" is "/a/b"); nothing when it is absolute, climbs
+    // with "..", holds a NUL or a backslash, is not UTF-8, is longer than
+    // kMaxPathBytes or names no file.
+    static std::optional<std::string> BelowMediaFolder(const std::string& relative);
+    // A path beyond this is damage.
+    static constexpr std::size_t kMaxPathBytes = 1024;
 };
 
 } // namespace devicekit

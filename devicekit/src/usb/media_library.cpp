@@ -1,10 +1,10 @@
 #include "usb/media_library.h"
 
 #include "backup/record_query.h"
+#include "device_file.h"
 #include "item_list.h"
 #include "library_log.h"
 #include "sqlite_database.h"
-#include "utf8_text.h"
 
 #include <algorithm>
 #include <array>
@@ -67,37 +67,15 @@ std::optional<Category> CategoryOf(std::int64_t mediaType)
     return std::nullopt;
 }
 
-// The device path of an item's file, base + "/" + location normalised
-// ("F00//./ABCD.mp3" is "F00/ABCD.mp3"), or nothing when the parts cannot
-// name a file below the media folder: either part missing, empty or
-// absolute, a ".." anywhere, a NUL or a backslash, text that is not UTF-8,
-// or a path beyond kMaxPathBytes.
+// The device path of an item's file, base + "/" + location (see
+// DeviceFile::BelowMediaFolder); nothing when either part is missing, empty
+// or absolute.
 std::optional<std::string> ItemPath(const std::optional<std::string>& base,
                                     const std::optional<std::string>& location)
 {
-    if (!base || !location || base->empty() || location->empty() || base->front() == '/' ||
-        location->front() == '/')
+    if (!base || !location || base->empty() || location->empty() || location->front() == '/')
         return std::nullopt;
-    const std::string joined = *base + "/" + *location;
-    if (joined.size() > MediaLibrary::kMaxPathBytes || !Utf8Text::IsValid(joined) ||
-        joined.find('\\') != std::string::npos)
-        return std::nullopt;
-    std::string path;
-    std::size_t start = 0;
-    while (start <= joined.size()) {
-        std::size_t end = joined.find('/', start);
-        if (end == std::string::npos)
-            end = joined.size();
-        const std::string component = joined.substr(start, end - start);
-        if (component == "..")
-            return std::nullopt;
-        if (!component.empty() && component != ".")
-            path += "/" + component;
-        start = end + 1;
-    }
-    if (path.empty())
-        return std::nullopt;
-    return path;
+    return DeviceFile::BelowMediaFolder(*base + "/" + *location);
 }
 
 struct MediaItem {

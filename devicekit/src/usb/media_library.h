@@ -29,9 +29,6 @@ public:
     // device may hold, is left out with a report. Everything is null when
     // the file is not a readable media library.
     static MediaLibraryLists Read(const std::string& databasePath);
-
-    // An item's file path beyond this is damage, and the item is left out.
-    static constexpr std::size_t kMaxPathBytes = 1024;
 };
 
 } // namespace devicekit

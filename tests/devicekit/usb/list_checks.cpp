@@ -69,6 +69,16 @@ std::vector<ListItem> ItemsOf(plist_t list)
     return items;
 }
 
+std::vector<ListGroup> GroupsOf(plist_t array, const char* nameKey)
+{
+    std::vector<ListGroup> groups;
+    for (std::uint32_t i = 0; array && i < plist_array_get_size(array); ++i) {
+        plist_t group = plist_array_get_item(array, i);
+        groups.push_back({Text(group, nameKey), ItemsOf(group)});
+    }
+    return groups;
+}
+
 void ExpectExactShape(plist_t list, devicekit::ListShapes::Shape shape)
 {
     const devicekit::PlistPtr rebuilt = devicekit::ListShapes::Build(shape, list);

@@ -23,6 +23,14 @@ struct ListItem {
 // not their count.
 std::vector<ListItem> ItemsOf(plist_t list);
 
+// The groups of an array of groups (playlists, book shelves): each one's
+// name (under nameKey) and items.
+struct ListGroup {
+    std::string name;
+    std::vector<ListItem> items;
+};
+std::vector<ListGroup> GroupsOf(plist_t array, const char* nameKey);
+
 // Fails the test unless list (null or not) comes out of ListShapes::Build
 // unchanged.
 void ExpectExactShape(plist_t list, devicekit::ListShapes::Shape shape);

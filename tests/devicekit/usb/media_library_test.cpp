@@ -5,6 +5,7 @@
 // hand out.
 
 #include "../backup/sqlite_builder.h"
+#include "device_file.h"
 #include "list_budget.h"
 #include "list_checks.h"
 #include "support/temp_home.h"
@@ -226,7 +227,7 @@ TEST(MediaLibrary, JoinsThePathsOfItemsAndLeavesOutThoseThatLeaveTheMediaFolder)
         {"", "ABCD.mp3", nullptr},
         {nullptr, "ABCD.mp3", nullptr},
         {".", ".", nullptr},
-        {"iTunes_Control/Music/F00", std::string(MediaLibrary::kMaxPathBytes, 'a'), nullptr},
+        {"iTunes_Control/Music/F00", std::string(devicekit::DeviceFile::kMaxPathBytes, 'a'), nullptr},
         {42, "ABCD.mp3", "/42/ABCD.mp3"},
     };
     const std::string path = MakeTempFolder("media-paths") + "/MediaLibrary.sqlitedb";
