@@ -4,6 +4,8 @@
 #include "backup/backup_source.h"
 #include "folder/folder_device.h"
 #include "folder/folder_device_locator.h"
+#include "usb/usb_device_list.h"
+#include "usb/usb_source.h"
 
 #include <map>
 #include <mutex>
@@ -18,6 +20,14 @@ std::map<std::string, std::weak_ptr<DeviceSource>>& Registry()
 {
     static std::map<std::string, std::weak_ptr<DeviceSource>> registry;
     return registry;
+}
+
+DeviceEntry FromConnected(const ConnectedDevice& device)
+{
+    DeviceEntry entry{device.udid, device.network ? UsbDeviceList::kNetworkType : UsbDeviceList::kUsbType, "",
+                      false};
+    entry.connected = true;
+    return entry;
 }
 
 DeviceEntry FromFolder(const FolderDeviceEntry& folder)
@@ -35,6 +45,8 @@ DeviceEntry FromBackup(const BackupEntry& backup)
 std::vector<DeviceEntry> DeviceLocator::List()
 {
     std::vector<DeviceEntry> entries;
+    for (const ConnectedDevice& device : UsbDeviceList::List())
+        entries.push_back(FromConnected(device));
     for (const FolderDeviceEntry& folder : FolderDeviceLocator::List())
         entries.push_back(FromFolder(folder));
     for (const BackupEntry& backup : BackupLocator::List())
@@ -56,11 +68,21 @@ bool DeviceLocator::Find(const char* id, DeviceEntry* entry)
         *entry = FromBackup(backup);
         return true;
     }
+    // Asked of usbmuxd last: the other kinds are found without it.
+    if (UsbDeviceList::IsUsableId(id)) {
+        ConnectedDevice device;
+        if (UsbDeviceList::Find(id, &device)) {
+            *entry = FromConnected(device);
+            return true;
+        }
+    }
     return false;
 }
 
 std::unique_ptr<DeviceSource> DeviceLocator::Open(const DeviceEntry& entry)
 {
+    if (entry.connected)
+        return std::make_unique<UsbSource>(ConnectedDevice{entry.id, entry.type == UsbDeviceList::kNetworkType});
     if (entry.backup)
         return std::make_unique<BackupSource>(entry.folder, entry.id);
     return std::make_unique<FolderDevice>(entry.folder);

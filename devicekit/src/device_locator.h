@@ -1,7 +1,8 @@
 #ifndef DEVICEKIT_DEVICE_LOCATOR_H
 #define DEVICEKIT_DEVICE_LOCATOR_H
-// Every device the library can list, whatever its source: the folder devices
-// named in HANDOVER_DEVICES, then the backups (see BackupLocator). Each call
+// Every device the library can list, whatever its source: the connected
+// devices usbmuxd reports, the folder devices named in HANDOVER_DEVICES, then
+// the backups (see BackupLocator). Each call
 // looks afresh, so a change shows at the next detection.
 //
 // Devices opened by the device service stay registered under their id while
@@ -16,15 +17,16 @@
 namespace devicekit {
 
 struct DeviceEntry {
-    std::string id;     // a safe single path component
-    std::string type;   // what ListDevices reports: "path", "backup", or a folder's declared type
-    std::string folder; // canonical
+    std::string id;   // a safe single path component
+    std::string type; // what ListDevices reports: "usb", "network", "path", "backup", or a folder's declared type
+    std::string folder; // canonical; empty for a connected device
     bool backup = false;
+    bool connected = false; // through usbmuxd
 };
 
 class DeviceLocator {
 public:
-    // Folder devices with their types, then backups.
+    // Connected devices, folder devices with their types, then backups.
     static std::vector<DeviceEntry> List();
     // The listed device with this id, looked up without reading any device's
     // information; false when none has it now.

@@ -28,6 +28,9 @@ struct HomeFolder {
         setenv("XDG_DATA_HOME", (path + "/.local/share").c_str(), 1);
         setenv("XDG_DOCUMENTS_DIR", (path + "/Documents").c_str(), 1);
         WriteTextFile(path + "/.config/user-dirs.dirs", "XDG_DOCUMENTS_DIR=\"$HOME/Documents\"\n");
+        // No test meets a phone plugged into this machine: usbmuxd is looked
+        // for where none listens, unless a test starts its own emulator there.
+        setenv("USBMUXD_SOCKET_ADDRESS", ("UNIX:" + path + "/usbmuxd.sock").c_str(), 1);
     }
     ~HomeFolder()
     {

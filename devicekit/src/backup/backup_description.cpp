@@ -79,6 +79,9 @@ BackupDescription BackupDescription::Read(const std::string& folder)
     Fill(&description.productVersion, lockdown, "ProductVersion");
     Fill(&description.serialNumber, infoDict, "Serial Number");
     Fill(&description.serialNumber, lockdown, "SerialNumber");
+    Fill(&description.uniqueId, infoDict, "Unique Identifier");
+    Fill(&description.uniqueId, infoDict, "Target Identifier");
+    Fill(&description.uniqueId, lockdown, "UniqueDeviceID");
 
     description.date = DateOf(infoDict, "Last Backup Date");
     if (!description.date)

@@ -17,6 +17,7 @@ struct BackupDescription {
     std::string productType; // "iPhone15,2"
     std::string productVersion;
     std::string serialNumber;
+    std::string uniqueId;             // the device's unique id (UDID); empty when the backup does not say
     std::optional<std::int64_t> date; // Unix seconds of the backup
     bool encrypted = false;
     bool complete = false;
