@@ -427,6 +427,47 @@ TEST(DemoUsbDevice, BooksAndVoiceMemosNameTheirFiles)
     EXPECT_EQ(FilesIn(afc + "/Recordings"), names);
 }
 
+TEST(DemoUsbDevice, HostileDeviceKeepsItsTraps)
+{
+    const std::string device = DeviceFolder("iphone-hostile");
+    const std::string afc = device + "/afc";
+    const PlistPtr lockdown = ReadPlist(device + "/lockdown.plist");
+    ASSERT_TRUE(lockdown);
+    const std::string name = String(plist_dict_get_item(lockdown.get(), "Values"), "DeviceName");
+    EXPECT_NE(name.find('\x1b'), std::string::npos);
+    EXPECT_NE(name.find('\n'), std::string::npos);
+    EXPECT_NE(String(lockdown.get(), "State"), "<none>");
+
+    auto linkTarget = [&](const std::string& path) {
+        std::error_code error;
+        return fs::is_symlink(fs::symlink_status(afc + path)) ? fs::read_symlink(afc + path, error).string()
+                                                              : std::string("<not a link>");
+    };
+    EXPECT_EQ(linkTarget("/DCIM/100APPLE/loop"), "..");
+    EXPECT_EQ(linkTarget("/DCIM/100APPLE/IMG_6666.JPG"), "/etc/passwd");
+    EXPECT_EQ(linkTarget("/DCIM/101APPLE"), "/etc");
+    EXPECT_EQ(linkTarget("/PhotoData/Thumbnails/V2/DCIM/100APPLE/IMG_0001.JPG/5005.JPG"), "/etc/passwd");
+    const std::set<std::string> roll = FilesIn(afc + "/DCIM/100APPLE");
+    EXPECT_EQ(roll.count("IMG_0002\n.JPG"), 1u);
+    EXPECT_EQ(roll.count("IMG_0003\xe2\x80\xaeGPJ.exe"), 1u);
+
+    EXPECT_FALSE(Database(afc + "/PhotoData/Photos.sqlite").Column("SELECT * FROM ZASSET").has_value());
+    const std::string books = ReadTextFile(afc + "/Books/Books.plist");
+    EXPECT_EQ(books.compare(0, 8, "bplist00"), 0);
+    const PlistPtr bookList = ReadPlist(afc + "/Books/Books.plist");
+    plist_t entries = bookList ? plist_dict_get_item(bookList.get(), "Books") : nullptr;
+    ASSERT_TRUE(entries && plist_get_node_type(entries) == PLIST_ARRAY);
+    EXPECT_EQ(plist_get_node_type(plist_array_get_item(entries, 0)), PLIST_STRING);
+
+    const Database library(afc + "/iTunes_Control/iTunes/MediaLibrary.sqlitedb");
+    EXPECT_EQ(library.One("SELECT max(length(CAST(title AS BLOB))) FROM item_extra"), "300000");
+    EXPECT_EQ(library.One("SELECT count(*) FROM item_extra WHERE location = '../../../../etc/passwd'"), "1");
+    EXPECT_EQ(library.One("SELECT count(*) FROM base_location WHERE path = '/etc'"), "1");
+    EXPECT_EQ(library.One("SELECT count(*) FROM item_extra WHERE total_time_ms < 0 AND file_size < 0"), "1");
+    EXPECT_EQ(library.One("SELECT count(*) FROM item WHERE typeof(media_type) = 'text'"), "1");
+    EXPECT_EQ(library.One("SELECT count(*) FROM item_extra WHERE typeof(title) = 'blob'"), "1");
+}
+
 TEST(DemoUsbDevice, GeneratorWritesTheSameBytesEveryTime)
 {
     // The log's salts, the playlist keys and the EPUB archives could all vary
@@ -435,12 +476,14 @@ TEST(DemoUsbDevice, GeneratorWritesTheSameBytesEveryTime)
     const std::string command = std::string("\"") + DEMO_USB_DEVICE_PROGRAM + "\" \"" + again + "\"";
     ASSERT_EQ(std::system(command.c_str()), 0);
     const fs::path written = DeviceFolder("");
-    std::size_t files = 0;
+    std::size_t files = 0, links = 0;
     for (auto entry = fs::recursive_directory_iterator(again); entry != fs::recursive_directory_iterator();
          ++entry) {
-        const fs::path relative = fs::relative(entry->path(), again);
+        // Lexically: relative() would resolve the links.
+        const fs::path relative = entry->path().lexically_relative(again);
         if (entry->is_symlink()) {
             EXPECT_EQ(fs::read_symlink(entry->path()), fs::read_symlink(written / relative)) << relative;
+            ++links;
         } else if (entry->is_regular_file()) {
             EXPECT_EQ(ReadTextFile(entry->path().string()), ReadTextFile((written / relative).string()))
                 << relative;
@@ -448,4 +491,5 @@ TEST(DemoUsbDevice, GeneratorWritesTheSameBytesEveryTime)
         }
     }
     EXPECT_GT(files, 80u);
+    EXPECT_GE(links, 5u);
 }

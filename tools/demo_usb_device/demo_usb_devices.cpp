@@ -1,6 +1,7 @@
 #include "demo_usb_devices.h"
 
 #include "camera_roll.h"
+#include "hostile_usb_device.h"
 #include "usb_device_writer.h"
 #include "usb_media.h"
 
@@ -152,7 +153,7 @@ bool WriteLockedIPhone(const std::string& folder)
 
 const std::vector<std::string>& DemoUsbDevices::Names()
 {
-    static const std::vector<std::string> names = {"iphone", "ipad-network", "locked-iphone"};
+    static const std::vector<std::string> names = {"iphone", "ipad-network", "iphone-hostile", "locked-iphone"};
     return names;
 }
 
@@ -162,6 +163,8 @@ bool DemoUsbDevices::Write(const std::string& name, const std::string& folder)
         return WriteIPhone(folder);
     if (name == "ipad-network")
         return WriteIPad(folder);
+    if (name == "iphone-hostile")
+        return HostileUsbDevice::Write(folder, kHostileUdid);
     if (name == "locked-iphone")
         return WriteLockedIPhone(folder);
     return false;
