@@ -7,6 +7,7 @@
 // on every run.
 
 #include "demo_usb_devices.h"
+#include "large_usb_device.h"
 
 #include <cstdio>
 #include <cstring>
@@ -47,7 +48,7 @@ int main(int argc, char** argv)
 
     bool ok = true;
     if (large) {
-        return Usage(argv[0]);
+        ok = LargeUsbDevice::Write(folder + "/large-iphone");
     } else if (!variant.empty()) {
         bool known = false;
         for (const std::string& name : DemoUsbDevices::Names())
