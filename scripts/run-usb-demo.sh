@@ -41,12 +41,14 @@ export HANDOVER_DEVICES="${HANDOVER_DEVICES:-$demo/backups/backup}"
 "$build/bin/corvane-handover" &
 program_pid=$!
 # Lines typed here go to the emulator: `trust` taps Trust on the phone.
-while kill -0 "$program_pid" 2>/dev/null; do
-  if read -r -t 1 line; then
-    case "$line" in
-      trust) echo "trust $udid" >&4 ;;
-      *) echo "$line" >&4 ;;
-    esac
-  fi
-done
+if [ -t 0 ]; then
+  while kill -0 "$program_pid" 2>/dev/null; do
+    if read -r -t 1 line; then
+      case "$line" in
+        trust) echo "trust $udid" >&4 ;;
+        *) echo "$line" >&4 ;;
+      esac
+    fi
+  done
+fi
 wait "$program_pid"

@@ -102,9 +102,15 @@ void ContentDatabases::WritePhotos(const std::string& path, const std::vector<As
             const AssetRecord& asset = assets[i];
             const double created = AppleSeconds(asset.created);
             const bool video = asset.kind == 1;
-            const bool heic = asset.filename.size() > 5 &&
-                              asset.filename.compare(asset.filename.size() - 5, 5, ".HEIC") == 0;
-            const char* uti = video ? "com.apple.quicktime-movie" : heic ? "public.heic" : "public.jpeg";
+            auto endsWith = [&asset](const char* suffix) {
+                const std::size_t length = std::char_traits<char>::length(suffix);
+                return asset.filename.size() > length &&
+                       asset.filename.compare(asset.filename.size() - length, length, suffix) == 0;
+            };
+            const char* uti = video               ? "com.apple.quicktime-movie"
+                              : endsWith(".HEIC") ? "public.heic"
+                              : endsWith(".PNG")  ? "public.png"
+                                                  : "public.jpeg";
             insert.Run({static_cast<int>(i) + 1, i % 7 == 3 ? 1 : 0, asset.hidden ? 1 : 0, asset.kind,
                         video ? 4 : 1, asset.trashed ? 1 : 0, asset.width, asset.height, created + 5, created,
                         asset.duration, created + 60,

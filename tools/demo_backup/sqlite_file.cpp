@@ -10,7 +10,7 @@ namespace {
 
 [[noreturn]] void Die(sqlite3* database, const std::string& what)
 {
-    std::fprintf(stderr, "demo_backup: %s: %s\n", what.c_str(),
+    std::fprintf(stderr, "demo generator: %s: %s\n", what.c_str(),
                  database ? sqlite3_errmsg(database) : "no database");
     std::exit(1);
 }
@@ -81,7 +81,7 @@ void SqliteFile::Exec(const std::string& sql)
 {
     char* message = nullptr;
     if (sqlite3_exec(database_, sql.c_str(), nullptr, nullptr, &message) != SQLITE_OK) {
-        std::fprintf(stderr, "demo_backup: %s: %s\n", sql.c_str(), message ? message : "failed");
+        std::fprintf(stderr, "demo generator: %s: %s\n", sql.c_str(), message ? message : "failed");
         std::exit(1);
     }
 }

@@ -1,7 +1,8 @@
 #ifndef DEMO_BACKUP_SQLITE_FILE_H
 #define DEMO_BACKUP_SQLITE_FILE_H
-// A database the generator writes: a new file (an old one is removed first),
-// statements run as given, and prepared inserts bound from a list of values.
+// A database a demo generator (demo_backup, demo_usb_device) writes: a new
+// file (an old one is removed first), statements run as given, and prepared
+// inserts bound from a list of values.
 // Any SQLite error ends the program with a message: the generator's SQL is
 // fixed, so an error is a fault of the generator, not of the input.
 

@@ -25,6 +25,30 @@ Canvas::Canvas(int width, int height)
 {
 }
 
+Canvas Canvas::ScaledDown(int factor) const
+{
+    factor = std::max(1, factor);
+    Canvas small(std::max(1, width_ / factor), std::max(1, height_ / factor));
+    for (int y = 0; y < small.height_; ++y) {
+        for (int x = 0; x < small.width_; ++x) {
+            unsigned sum[3] = {0, 0, 0};
+            unsigned count = 0;
+            for (int dy = 0; dy < factor && y * factor + dy < height_; ++dy) {
+                const std::uint8_t* p = Row(y * factor + dy) + static_cast<size_t>(x) * factor * 3;
+                for (int dx = 0; dx < factor && x * factor + dx < width_; ++dx, p += 3, ++count) {
+                    sum[0] += p[0];
+                    sum[1] += p[1];
+                    sum[2] += p[2];
+                }
+            }
+            std::uint8_t* out = small.pixels_.data() + (static_cast<size_t>(y) * small.width_ + x) * 3;
+            for (int c = 0; c < 3; ++c)
+                out[c] = static_cast<std::uint8_t>(sum[c] / std::max(1u, count));
+        }
+    }
+    return small;
+}
+
 void Canvas::DiagonalGradient(Rgb from, Rgb to)
 {
     const long span = std::max(1, width_ + height_ - 2);

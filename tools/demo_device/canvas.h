@@ -20,6 +20,10 @@ public:
     int Height() const { return height_; }
     const std::uint8_t* Row(int y) const { return pixels_.data() + static_cast<size_t>(y) * width_ * 3; }
 
+    // The picture made factor times smaller on each side, each pixel the
+    // mean of the block it covers (for thumbnails).
+    Canvas ScaledDown(int factor) const;
+
     void DiagonalGradient(Rgb from, Rgb to);
     void FillCircle(int cx, int cy, int radius, Rgb colour);
     // Digits 0-9 of text in a 5x7 block font, each dot scale pixels wide, with

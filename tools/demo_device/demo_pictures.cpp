@@ -33,9 +33,8 @@ std::string CameraName(int number, const char* extension)
 
 } // namespace
 
-bool DemoPictures::WritePicture(const std::string& localPath, int number, bool png)
+Canvas DemoPictures::Draw(int number)
 {
-    std::filesystem::create_directories(std::filesystem::path(localPath).parent_path());
     const auto& size = kSizes[number % kSizeCount];
     Canvas canvas(size.width, size.height);
     canvas.DiagonalGradient(kPalette[number % kPaletteSize], kPalette[(number * 5 + 3) % kPaletteSize]);
@@ -49,6 +48,13 @@ bool DemoPictures::WritePicture(const std::string& localPath, int number, bool p
     const std::string digits = std::to_string(number);
     const int scale = std::max(2, size.width / 40);
     canvas.DrawNumber(digits, scale * 2, size.height - scale * 10, scale, {255, 255, 255});
+    return canvas;
+}
+
+bool DemoPictures::WritePicture(const std::string& localPath, int number, bool png)
+{
+    std::filesystem::create_directories(std::filesystem::path(localPath).parent_path());
+    const Canvas canvas = Draw(number);
     return png ? PictureWriter::WritePng(canvas, localPath) : PictureWriter::WriteJpeg(canvas, localPath, 85);
 }
 

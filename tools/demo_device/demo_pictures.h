@@ -3,6 +3,7 @@
 // The camera roll and the synced photos of the demo devices: real JPEG and
 // PNG pictures of different sizes and colours, each showing its number.
 
+#include "canvas.h"
 #include "device_writer.h"
 
 #include <string>
@@ -17,6 +18,8 @@ public:
 
     // One picture file; number picks its size, colours and the digits shown.
     static bool WritePicture(const std::string& localPath, int number, bool png);
+    // The same picture in memory.
+    static Canvas Draw(int number);
     // "YYYY-MM-DD hh:mm:ss", later for larger numbers.
     static std::string TakenAt(int number);
 };
