@@ -1,14 +1,33 @@
 #include "device_connection.h"
 
 #include "afc_connection.h"
+#include "utf8_text.h"
 
 #include "devicekit/devicekit.h"
+
+#include <algorithm>
+#include <cstring>
 
 namespace devicekit {
 
 namespace {
 
 constexpr const char* kLabel = "handover";
+
+// A value as the program may show it: cut at its first byte that is not
+// UTF-8 and at a sane length, with control characters (a line break in a
+// name would split a line of the command line's list, an escape sequence
+// would drive the user's terminal) made spaces.
+std::string ShownText(const char* value)
+{
+    constexpr std::size_t kMaxBytes = 1024;
+    std::string text(value, Utf8Text::ValidPrefixLength(value, std::min(std::strlen(value), kMaxBytes)));
+    for (char& c : text) {
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
+            c = ' ';
+    }
+    return text;
+}
 
 std::string StringValue(lockdownd_client_t lockdown, const char* key)
 {
@@ -19,7 +38,7 @@ std::string StringValue(lockdownd_client_t lockdown, const char* key)
         char* value = nullptr;
         plist_get_string_val(node, &value);
         if (value != nullptr)
-            text = value;
+            text = ShownText(value);
         free(value);
     }
     plist_free(node);

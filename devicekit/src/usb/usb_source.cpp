@@ -165,9 +165,13 @@ int UsbSource::Initialize(const char* workingFolder)
     const int result = DeviceConnection::Open(device_, &connection_);
     if (result != POD_INIT_READY)
         return result;
-    if (workingFolder != nullptr && *workingFolder != '\0') {
+    struct stat folder {};
+    if (workingFolder != nullptr && *workingFolder != '\0' && stat(workingFolder, &folder) == 0 &&
+        S_ISDIR(folder.st_mode)) {
         workingFolder_ = workingFolder;
     } else {
+        // No usable folder given (or it could not be made): a private one of
+        // our own, so the lists are read all the same.
         const char* temp = getenv("TMPDIR");
         std::string pattern = std::string(temp && *temp ? temp : "/tmp") + "/handover-device-XXXXXX";
         if (mkdtemp(pattern.data()) == nullptr)

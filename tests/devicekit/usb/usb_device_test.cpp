@@ -193,8 +193,8 @@ TEST_F(UsbDeviceTest, EveryCategoryIsReadFromTheDevice)
     ASSERT_NE(device, nullptr);
 
     PlistHolder music(device->GetMusic(device, 0, 0));
-    const std::vector<std::string> songs = Titles(music.get());
-    EXPECT_GE(songs.size(), 10u);
+    // The two newest songs are only in the database's -wal.
+    EXPECT_EQ(Titles(music.get()).size(), 15u);
     for (const std::string& path : Paths(music.get()))
         EXPECT_EQ(path.rfind("/iTunes_Control/Music/", 0), 0u) << path;
 
@@ -230,10 +230,11 @@ TEST_F(UsbDeviceTest, EveryCategoryIsReadFromTheDevice)
         EXPECT_EQ(path.rfind("/DCIM/", 0), 0u) << path;
         EXPECT_TRUE(fs::is_regular_file(UsbDemoFolder("iphone") + "/afc" + path)) << path;
     }
-    std::size_t filesInRoll = 0;
-    for (const auto& entry : fs::recursive_directory_iterator(UsbDemoFolder("iphone") + "/afc/DCIM"))
-        filesInRoll += entry.is_regular_file() ? 1 : 0;
-    EXPECT_LT(ArraySize(ItemsOf(roll.get())), filesInRoll);
+    // Twelve files, one in Recently Deleted and one hidden.
+    EXPECT_EQ(ArraySize(ItemsOf(roll.get())), 10u);
+    const std::vector<std::string> rollPaths = Paths(roll.get());
+    EXPECT_EQ(std::count(rollPaths.begin(), rollPaths.end(), "/DCIM/100APPLE/IMG_0007.JPG"), 0);
+    EXPECT_EQ(std::count(rollPaths.begin(), rollPaths.end(), "/DCIM/100APPLE/IMG_0008.JPG"), 0);
 
     // The database was copied with its -wal into the working folder.
     EXPECT_TRUE(fs::exists(working_ + "/MediaLibrary.sqlitedb"));
@@ -312,13 +313,16 @@ TEST_F(UsbDeviceTest, CopiesAreWholeReportProgressAndLeaveNothingWhenStopped)
               POD_COPY_ABANDONED);
     EXPECT_TRUE(NothingBeside(out + "/abandoned"));
 
-    // A file that shrinks while it is read gives no copy rather than a short one.
-    const std::string source = folder + "/afc" + song;
+    // A file that shrinks while it is read gives no copy rather than a short
+    // one: a file of several blocks, cut after the first.
+    const std::string longFile = "/iTunes_Control/Music/F00/LONG.mp3";
+    const std::string source = folder + "/afc" + longFile;
+    WriteTextFile(source, std::string(12u << 20, 'x'));
     ResetProgress([source](std::uint64_t, std::uint64_t) {
         truncate(source.c_str(), 1000);
         return 0;
     });
-    EXPECT_EQ(device->CopyFileToLocal(device, song.c_str(), (out + "/shrunk").c_str(), &RecordProgress),
+    EXPECT_EQ(device->CopyFileToLocal(device, longFile.c_str(), (out + "/shrunk").c_str(), &RecordProgress),
               POD_COPY_FAILED);
     EXPECT_TRUE(NothingBeside(out + "/shrunk"));
 
@@ -506,6 +510,13 @@ TEST_F(UsbDeviceTest, AHostileDeviceGivesCleanListsAndNoWritesOutside)
         [](PodDevice* d) { return d->GetPhotos(d); },
         [](PodDevice* d) { return d->GetPlaylists(d, 0, 0); },
     };
+    // Its name keeps no control characters: a line break or an escape
+    // sequence would reach a terminal through the command line's list.
+    const std::string name = StringOf(info.get(), "DeviceName");
+    EXPECT_NE(name, "<missing>");
+    for (char c : name)
+        EXPECT_FALSE(static_cast<unsigned char>(c) < 0x20 || c == 0x7F) << name;
+
     const std::string out = MakeTempFolder("hostile-out");
     int n = 0;
     for (Reader read : readers) {
