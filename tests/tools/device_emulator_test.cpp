@@ -220,6 +220,41 @@ TEST_F(DeviceEmulatorTest, ListsUsbAndNetworkDevicesUntilDetached)
     EXPECT_EQ(IDEVICE_E_NO_DEVICE, idevice_new(&gone.device, kPhoneUdid));
 }
 
+// libimobiledevice reaches a network device over TCP at the listed address,
+// not through usbmuxd: lockdown and AFC answer there until the device goes.
+TEST_F(DeviceEmulatorTest, NetworkDeviceAnswersAtItsOwnAddress)
+{
+    DeviceFolder tablet{kTabletUdid, "Test Tablet"};
+    tablet.connection = "Network";
+    const std::string udid = AttachDevice(tablet);
+
+    AfcHandle handle;
+    ASSERT_EQ(IDEVICE_E_SUCCESS, idevice_new_with_options(&handle.device, udid.c_str(), IDEVICE_LOOKUP_NETWORK));
+    lockdownd_client_t client = nullptr;
+    ASSERT_EQ(LOCKDOWN_E_SUCCESS, lockdownd_client_new_with_handshake(handle.device, &client, "test"));
+    char* name = nullptr;
+    EXPECT_EQ(LOCKDOWN_E_SUCCESS, lockdownd_get_device_name(client, &name));
+    EXPECT_STREQ("Test Tablet", name);
+    free(name);
+    lockdownd_client_free(client);
+
+    ASSERT_EQ(AFC_E_SUCCESS, afc_client_start_service(handle.device, &handle.afc, "test"));
+    uint64_t file = 0;
+    ASSERT_EQ(AFC_E_SUCCESS, afc_file_open(handle.afc, "/DCIM/100APPLE/IMG_0002.MOV", AFC_FOPEN_RDONLY, &file));
+    std::vector<char> buffer(kLargeFileSize + 1);
+    uint32_t got = 0;
+    ASSERT_EQ(AFC_E_SUCCESS,
+              afc_file_read(handle.afc, file, buffer.data(), static_cast<uint32_t>(buffer.size()), &got));
+    EXPECT_EQ(kLargeFileSize, got);
+    EXPECT_TRUE(std::string(buffer.data(), got) == PatternBytes(kLargeFileSize));
+
+    emulator_->Detach(udid);
+    got = 0;
+    EXPECT_NE(AFC_E_SUCCESS, afc_file_read(handle.afc, file, buffer.data(), 1024, &got));
+    lockdownd_client_t after = nullptr;
+    EXPECT_NE(LOCKDOWN_E_SUCCESS, lockdownd_client_new(handle.device, &after, "test"));
+}
+
 TEST_F(DeviceEmulatorTest, ServesLockdownValuesAndTheDiskUsageDomain)
 {
     const std::string udid = AttachDevice({kPhoneUdid, "Ada's iPhone"});
