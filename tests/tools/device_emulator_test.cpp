@@ -13,12 +13,17 @@
 #include <libimobiledevice/afc.h>
 #include <libimobiledevice/libimobiledevice.h>
 #include <libimobiledevice/lockdown.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <usbmuxd.h>
 
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -27,6 +32,8 @@
 #include <thread>
 #include <utility>
 #include <vector>
+
+extern char** environ;
 
 namespace fs = std::filesystem;
 using emulator::DeviceEmulator;
@@ -218,6 +225,41 @@ TEST_F(DeviceEmulatorTest, ListsUsbAndNetworkDevicesUntilDetached)
 
     DeviceHandle gone;
     EXPECT_EQ(IDEVICE_E_NO_DEVICE, idevice_new(&gone.device, kPhoneUdid));
+}
+
+// libimobiledevice reaches a network device over TCP at the listed address,
+// not through usbmuxd: lockdown and AFC answer there until the device goes.
+TEST_F(DeviceEmulatorTest, NetworkDeviceAnswersAtItsOwnAddress)
+{
+    DeviceFolder tablet{kTabletUdid, "Test Tablet"};
+    tablet.connection = "Network";
+    const std::string udid = AttachDevice(tablet);
+
+    AfcHandle handle;
+    ASSERT_EQ(IDEVICE_E_SUCCESS, idevice_new_with_options(&handle.device, udid.c_str(), IDEVICE_LOOKUP_NETWORK));
+    lockdownd_client_t client = nullptr;
+    ASSERT_EQ(LOCKDOWN_E_SUCCESS, lockdownd_client_new_with_handshake(handle.device, &client, "test"));
+    char* name = nullptr;
+    EXPECT_EQ(LOCKDOWN_E_SUCCESS, lockdownd_get_device_name(client, &name));
+    EXPECT_STREQ("Test Tablet", name);
+    free(name);
+    lockdownd_client_free(client);
+
+    ASSERT_EQ(AFC_E_SUCCESS, afc_client_start_service(handle.device, &handle.afc, "test"));
+    uint64_t file = 0;
+    ASSERT_EQ(AFC_E_SUCCESS, afc_file_open(handle.afc, "/DCIM/100APPLE/IMG_0002.MOV", AFC_FOPEN_RDONLY, &file));
+    std::vector<char> buffer(kLargeFileSize + 1);
+    uint32_t got = 0;
+    ASSERT_EQ(AFC_E_SUCCESS,
+              afc_file_read(handle.afc, file, buffer.data(), static_cast<uint32_t>(buffer.size()), &got));
+    EXPECT_EQ(kLargeFileSize, got);
+    EXPECT_TRUE(std::string(buffer.data(), got) == PatternBytes(kLargeFileSize));
+
+    emulator_->Detach(udid);
+    got = 0;
+    EXPECT_NE(AFC_E_SUCCESS, afc_file_read(handle.afc, file, buffer.data(), 1024, &got));
+    lockdownd_client_t after = nullptr;
+    EXPECT_NE(LOCKDOWN_E_SUCCESS, lockdownd_client_new(handle.device, &after, "test"));
 }
 
 TEST_F(DeviceEmulatorTest, ServesLockdownValuesAndTheDiskUsageDomain)
@@ -574,6 +616,118 @@ TEST_F(DeviceEmulatorTest, SubscribersSeeAttachTrustAndDetach)
     ASSERT_GE(log.events.size(), expectedStart.size());
     const std::vector<std::pair<int, std::string>> start(log.events.begin(), log.events.begin() + 4);
     EXPECT_EQ(expectedStart, start);
+}
+
+// The program with a pipe on either side, as a script drives it.
+class EmulatorProgram {
+public:
+    explicit EmulatorProgram(const std::vector<std::string>& arguments)
+    {
+        int input[2];
+        int output[2];
+        if (pipe2(input, O_CLOEXEC) != 0 || pipe2(output, O_CLOEXEC) != 0)
+            return;
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, input[0], 0);
+        posix_spawn_file_actions_adddup2(&actions, output[1], 1);
+        std::vector<char*> argv;
+        for (const std::string& argument : arguments)
+            argv.push_back(const_cast<char*>(argument.c_str()));
+        argv.push_back(nullptr);
+        if (posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ) != 0)
+            pid_ = -1;
+        posix_spawn_file_actions_destroy(&actions);
+        close(input[0]);
+        close(output[1]);
+        toProgram_ = input[1];
+        fromProgram_ = fdopen(output[0], "r");
+    }
+    ~EmulatorProgram()
+    {
+        CloseInput();
+        if (fromProgram_)
+            fclose(fromProgram_);
+        if (pid_ > 0) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+        }
+    }
+
+    bool Started() const { return pid_ > 0 && fromProgram_; }
+
+    // The next line of its output, without the newline; empty at its end.
+    std::string ReadLine()
+    {
+        char line[4096];
+        if (!fgets(line, sizeof line, fromProgram_))
+            return std::string();
+        std::string text = line;
+        if (!text.empty() && text.back() == '\n')
+            text.pop_back();
+        return text;
+    }
+
+    std::string Command(const std::string& line)
+    {
+        const std::string text = line + "\n";
+        if (write(toProgram_, text.data(), text.size()) != static_cast<ssize_t>(text.size()))
+            return "(not written)";
+        return ReadLine();
+    }
+
+    void CloseInput()
+    {
+        if (toProgram_ >= 0)
+            close(toProgram_);
+        toProgram_ = -1;
+    }
+
+    // Its exit status once it ends by itself.
+    int Wait()
+    {
+        int status = 0;
+        if (waitpid(pid_, &status, 0) != pid_)
+            return -1;
+        pid_ = -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+private:
+    pid_t pid_ = -1;
+    int toProgram_ = -1;
+    FILE* fromProgram_ = nullptr;
+};
+
+// The program answers each command once it has taken effect, and ends with
+// its input, taking its socket with it.
+TEST_F(DeviceEmulatorTest, ProgramTakesCommandsFromItsInput)
+{
+    const std::string folder = MakeDevice({kPhoneUdid});
+    const std::string socket = root_ + "/program.sock";
+    EmulatorProgram program({DEVICE_EMULATOR_PROGRAM, "--socket", socket, folder});
+    ASSERT_TRUE(program.Started());
+    ASSERT_EQ("USBMUXD_SOCKET_ADDRESS=UNIX:" + socket, program.ReadLine());
+    ASSERT_EQ(kPhoneUdid, program.ReadLine());
+    setenv("USBMUXD_SOCKET_ADDRESS", ("UNIX:" + socket).c_str(), 1);
+
+    EXPECT_EQ("ok", program.Command(std::string("state ") + kPhoneUdid + " locked"));
+    EXPECT_EQ(LOCKDOWN_E_PASSWORD_PROTECTED, Handshake(kPhoneUdid));
+    EXPECT_EQ("ok", program.Command(std::string("trust ") + kPhoneUdid));
+    EXPECT_EQ(LOCKDOWN_E_SUCCESS, Handshake(kPhoneUdid));
+    EXPECT_EQ(0, program.Command(std::string("state ") + kPhoneUdid + " sleepy").rfind("error: ", 0));
+    EXPECT_EQ(0, program.Command("reboot").rfind("error: ", 0));
+
+    EXPECT_EQ("ok", program.Command(std::string("detach ") + kPhoneUdid));
+    DeviceHandle gone;
+    EXPECT_EQ(IDEVICE_E_NO_DEVICE, idevice_new(&gone.device, kPhoneUdid));
+    EXPECT_EQ(0, program.Command(std::string("detach ") + kPhoneUdid).rfind("error: ", 0));
+    EXPECT_EQ(kPhoneUdid, program.Command("attach " + folder));
+    EXPECT_EQ(0, program.Command("attach " + root_ + "/no-such-device").rfind("error: ", 0));
+
+    program.CloseInput();
+    EXPECT_EQ(0, program.Wait());
+    EXPECT_FALSE(fs::exists(socket));
 }
 
 } // namespace

@@ -177,12 +177,21 @@ void EmulatedDevice::DeletePairRecord()
     pairRecord_.clear();
 }
 
+void EmulatedDevice::SetNetworkEndpoint(uint32_t address, uint16_t servicePort)
+{
+    networkAddress_ = address;
+    networkServicePort_ = servicePort;
+}
+
 uint16_t EmulatedDevice::OpenServicePort(const std::string& service)
 {
     std::lock_guard<std::mutex> lock(mutex_);
-    const uint16_t port = nextPort_;
-    nextPort_ = nextPort_ == 65535 ? 49152 : static_cast<uint16_t>(nextPort_ + 1);
-    servicePorts_[port] = service;
+    uint16_t port = networkServicePort_;
+    if (port == 0) {
+        port = nextPort_;
+        nextPort_ = nextPort_ == 65535 ? 49152 : static_cast<uint16_t>(nextPort_ + 1);
+    }
+    servicePorts_.emplace(port, service);
     return port;
 }
 

@@ -43,7 +43,14 @@ public:
     void SavePairRecord(const std::string& record);
     void DeletePairRecord();
 
-    // Lockdown starts a service: a port for a later Connect, used once.
+    // A device over the network is reached at its own loopback address
+    // (host byte order), lockdown on its usual port and every service on
+    // servicePort. Set once, before the device is shared.
+    void SetNetworkEndpoint(uint32_t address, uint16_t servicePort);
+    uint32_t NetworkAddress() const { return networkAddress_; }
+    uint16_t NetworkServicePort() const { return networkServicePort_; }
+
+    // Lockdown starts a service: a port for a later connection, used once.
     uint16_t OpenServicePort(const std::string& service);
     // The service waiting on port, forgotten once taken; empty when none.
     std::string TakeServicePort(uint16_t port);
@@ -54,6 +61,8 @@ private:
     std::string udid_;
     uint32_t deviceId_;
     bool overNetwork_ = false;
+    uint32_t networkAddress_ = 0;
+    uint16_t networkServicePort_ = 0;
     std::string afcRoot_;
     PlistPtr values_;    // dict
     PlistPtr diskUsage_; // dict or null
@@ -63,7 +72,7 @@ private:
     DeviceState state_ = DeviceState::Ready;
     std::string pairRecord_;
     uint16_t nextPort_ = 49152;
-    std::map<uint16_t, std::string> servicePorts_;
+    std::multimap<uint16_t, std::string> servicePorts_;
 };
 
 // The SystemBUID the emulated usbmuxd answers ReadBUID with.

@@ -5,7 +5,9 @@
 // attaches each folder, prints USBMUXD_SOCKET_ADDRESS=UNIX:PATH and each UDID,
 // then takes commands, one a line, on standard input until "quit" or its end:
 //   attach FOLDER | detach UDID | state UDID STATE | trust UDID | quit
-// where STATE is ready, locked, trust-pending, trust-denied or unpaired.
+// where STATE is ready, locked, trust-pending, trust-denied or unpaired. Each
+// command answers one line once it has taken effect: the UDID for attach,
+// "ok" for the others, or "error: ..." -- so a script can wait for it.
 
 #include "device_emulator/device_emulator.h"
 
@@ -30,48 +32,40 @@ bool IsAttached(const emulator::DeviceEmulator& devices, const std::string& udid
         if (attached == udid)
             return true;
     }
-    std::cerr << "no attached device " << udid << "\n";
     return false;
 }
 
-// Runs one command line; false for quit.
-bool RunCommand(emulator::DeviceEmulator& devices, const std::string& line)
+// Runs one command line and returns the line that answers it: the UDID for
+// attach, "ok" for the others, or "error: ..." (empty for a blank line).
+std::string RunCommand(emulator::DeviceEmulator& devices, const std::string& command, const std::string& argument)
 {
-    std::istringstream words(line);
-    std::string command;
-    words >> command;
-    std::string argument;
-    std::getline(words >> std::ws, argument);
-    if (command.empty())
-        return true;
-    if (command == "quit")
-        return false;
     if (command == "attach") {
         try {
-            std::cout << devices.Attach(argument) << std::endl;
+            return devices.Attach(argument);
         } catch (const std::exception& error) {
-            std::cerr << error.what() << "\n";
+            return std::string("error: ") + error.what();
         }
-    } else if (command == "detach") {
-        if (IsAttached(devices, argument))
-            devices.Detach(argument);
+    }
+    std::istringstream parts(argument);
+    std::string udid;
+    std::string stateName;
+    parts >> udid >> stateName;
+    if (command != "detach" && command != "trust" && command != "state")
+        return "error: unknown command \"" + command + "\" (attach, detach, state, trust, quit)";
+    if (!IsAttached(devices, udid))
+        return "error: no attached device " + udid;
+    if (command == "detach") {
+        devices.Detach(udid);
     } else if (command == "trust") {
-        if (IsAttached(devices, argument))
-            devices.TapTrust(argument);
-    } else if (command == "state") {
-        std::istringstream parts(argument);
-        std::string udid;
-        std::string stateName;
-        parts >> udid >> stateName;
+        devices.TapTrust(udid);
+    } else {
         emulator::DeviceState state;
         if (!emulator::ParseDeviceState(stateName, &state))
-            std::cerr << "unknown state \"" << stateName << "\"\n";
-        else if (IsAttached(devices, udid))
-            devices.SetState(udid, state);
-    } else {
-        std::cerr << "unknown command \"" << command << "\" (attach, detach, state, trust, quit)\n";
+            return "error: unknown state \"" + stateName +
+                   "\" (ready, locked, trust-pending, trust-denied, unpaired)";
+        devices.SetState(udid, state);
     }
-    return true;
+    return "ok";
 }
 
 } // namespace
@@ -99,8 +93,15 @@ int main(int argc, char** argv)
             std::cout << devices.Attach(folder) << std::endl;
         std::string line;
         while (std::getline(std::cin, line)) {
-            if (!RunCommand(devices, line))
+            std::istringstream words(line);
+            std::string command;
+            std::string argument;
+            words >> command;
+            std::getline(words >> std::ws, argument);
+            if (command == "quit")
                 break;
+            if (!command.empty())
+                std::cout << RunCommand(devices, command, argument) << std::endl;
         }
     } catch (const std::exception& error) {
         std::cerr << "device_emulator: " << error.what() << "\n";

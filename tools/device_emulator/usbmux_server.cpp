@@ -2,11 +2,16 @@
 
 #include "device_emulator/afc_session.h"
 #include "device_emulator/lockdown_session.h"
+#include "device_emulator/loopback_endpoint.h"
 
 #include <arpa/inet.h>
 #include <cerrno>
 #include <cstring>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
 #include <stdexcept>
+#include <sys/eventfd.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -44,15 +49,31 @@ bool SendResult(int fd, uint32_t tag, uint32_t number)
 }
 
 // What usbmuxd tells about a device: a USB device by its serial number, a
-// network device also by its address (a BSD sockaddr_in of the loopback
-// address: length, family, port, address).
+// network device also by its address (a BSD sockaddr_in: length, family,
+// port, address), where it listens itself.
 plist_t DeviceProperties(const EmulatedDevice& device)
 {
     plist_t properties = plist_new_dict();
     plist_dict_set_item(properties, "DeviceID", plist_new_uint(device.DeviceId()));
     plist_dict_set_item(properties, "SerialNumber", plist_new_string(device.Udid().c_str()));
     if (device.OverNetwork()) {
-        const char address[16] = {16, 2, 0, 0, 127, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0};
+        const uint32_t ip = device.NetworkAddress();
+        const char address[16] = {16,
+                                  2,
+                                  0,
+                                  0,
+                                  static_cast<char>(ip >> 24),
+                                  static_cast<char>((ip >> 16) & 0xFF),
+                                  static_cast<char>((ip >> 8) & 0xFF),
+                                  static_cast<char>(ip & 0xFF),
+                                  0,
+                                  0,
+                                  0,
+                                  0,
+                                  0,
+                                  0,
+                                  0,
+                                  0};
         const std::string serviceName = "00:00:00:00:00:00@fe80::1._apple-mobdev2._tcp.local.";
         plist_dict_set_item(properties, "ConnectionType", plist_new_string("Network"));
         plist_dict_set_item(properties, "EscapedFullServiceName", plist_new_string(serviceName.c_str()));
@@ -121,6 +142,13 @@ UsbmuxServer::UsbmuxServer(const std::string& socketPath) : socketPath_(socketPa
         close(listenFd_);
         throw std::runtime_error("cannot listen at " + socketPath + ": " + error);
     }
+    wakeFd_ = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    if (wakeFd_ < 0) {
+        const std::string error = strerror(errno);
+        close(listenFd_);
+        unlink(socketPath.c_str());
+        throw std::runtime_error("eventfd: " + error);
+    }
     acceptThread_ = std::thread(&UsbmuxServer::AcceptLoop, this);
 }
 
@@ -130,8 +158,7 @@ UsbmuxServer::~UsbmuxServer()
         std::lock_guard<std::mutex> lock(mutex_);
         stopping_ = true;
     }
-    // Wakes accept(), which then returns an error.
-    shutdown(listenFd_, SHUT_RDWR);
+    Wake();
     acceptThread_.join();
     {
         std::lock_guard<std::mutex> lock(mutex_);
@@ -144,32 +171,92 @@ UsbmuxServer::~UsbmuxServer()
         connection->thread.join();
         close(connection->fd);
     }
+    for (const NetworkListener& listener : networkListeners_)
+        close(listener.fd);
+    for (int fd : listenersToClose_)
+        close(fd);
+    close(wakeFd_);
     close(listenFd_);
     unlink(socketPath_.c_str());
 }
 
+void UsbmuxServer::Wake()
+{
+    const uint64_t one = 1;
+    [[maybe_unused]] const ssize_t written = write(wakeFd_, &one, sizeof one);
+}
+
+// Waits on the usbmux socket, the wake-up and every network device's
+// listeners. The listeners are only ever closed here, so the descriptors
+// polled stay valid while the mutex is let go.
 void UsbmuxServer::AcceptLoop()
 {
     for (;;) {
-        const int fd = accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC);
-        std::lock_guard<std::mutex> lock(mutex_);
-        if (stopping_) {
-            if (fd >= 0)
+        std::vector<pollfd> waits = {{listenFd_, POLLIN, 0}, {wakeFd_, POLLIN, 0}};
+        std::vector<NetworkListener> listeners;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            if (stopping_)
+                return;
+            for (int fd : listenersToClose_)
                 close(fd);
-            return;
+            listenersToClose_.clear();
+            listeners = networkListeners_;
         }
-        if (fd < 0) {
-            if (errno == EINTR || errno == ECONNABORTED || errno == EMFILE || errno == ENFILE)
+        for (const NetworkListener& listener : listeners)
+            waits.push_back({listener.fd, POLLIN, 0});
+        if (poll(waits.data(), waits.size(), -1) < 0) {
+            if (errno == EINTR)
                 continue;
             return;
         }
-        ReapFinished();
-        auto connection = std::make_unique<Connection>();
-        connection->fd = fd;
-        Connection* served = connection.get();
+        if (waits[1].revents) {
+            uint64_t count = 0;
+            [[maybe_unused]] const ssize_t got = read(wakeFd_, &count, sizeof count);
+        }
+        for (size_t i = 0; i < waits.size(); ++i) {
+            if (i == 1 || !(waits[i].revents & POLLIN))
+                continue;
+            const int fd = accept4(waits[i].fd, nullptr, nullptr, SOCK_CLOEXEC);
+            if (fd < 0) {
+                // Out of descriptors: a pause instead of a spin until some close.
+                if (errno == EMFILE || errno == ENFILE)
+                    poll(nullptr, 0, 100);
+                continue;
+            }
+            std::lock_guard<std::mutex> lock(mutex_);
+            if (stopping_) {
+                close(fd);
+                return;
+            }
+            ReapFinished();
+            StartConnection(fd, i == 0 ? nullptr : &listeners[i - 2]);
+        }
+    }
+}
+
+void UsbmuxServer::StartConnection(int fd, const NetworkListener* listener)
+{
+    auto connection = std::make_unique<Connection>();
+    connection->fd = fd;
+    Connection* served = connection.get();
+    if (!listener) {
         connections_.push_back(std::move(connection));
         served->thread = std::thread(&UsbmuxServer::Serve, this, served);
+        return;
     }
+    // A device detached after the poll has no service any more.
+    if (FindDevice(listener->device->Udid()) != listener->device) {
+        close(fd);
+        return;
+    }
+    if (!listener->lockdown && listener->device->TakeServicePort(listener->device->NetworkServicePort()).empty()) {
+        close(fd);
+        return;
+    }
+    connection->device = listener->device;
+    connections_.push_back(std::move(connection));
+    served->thread = std::thread(&UsbmuxServer::ServeNetwork, this, served, listener->lockdown);
 }
 
 void UsbmuxServer::ReapFinished()
@@ -213,6 +300,33 @@ void UsbmuxServer::Serve(Connection* connection)
     // joined, so no other thread can shut down a reused descriptor.
     shutdown(connection->fd, SHUT_RDWR);
     connection->finished = true;
+}
+
+void UsbmuxServer::ServeNetwork(Connection* connection, bool lockdown)
+{
+    const int noDelay = 1;
+    setsockopt(connection->fd, IPPROTO_TCP, TCP_NODELAY, &noDelay, sizeof noDelay);
+    UseLargeSocketBuffers(connection->fd);
+    std::shared_ptr<EmulatedDevice> device;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        device = connection->device;
+    }
+    RunService(connection->fd, *device, lockdown);
+    shutdown(connection->fd, SHUT_RDWR);
+    connection->finished = true;
+}
+
+void UsbmuxServer::RunService(int fd, EmulatedDevice& device, bool lockdown)
+{
+    try {
+        if (lockdown)
+            LockdownSession(fd, device).Serve();
+        else
+            AfcSession(fd, device).Serve();
+    } catch (const std::exception&) {
+        // A device folder without afc/: the connection just ends.
+    }
 }
 
 bool UsbmuxServer::Answer(Connection* connection, uint32_t tag, plist_t request)
@@ -313,15 +427,7 @@ void UsbmuxServer::ServeDevice(Connection* connection, uint32_t tag, plist_t req
     UseLargeSocketBuffers(connection->fd);
     if (!SendResult(connection->fd, tag, kResultOk))
         return;
-    try {
-        if (port == kLockdownPort) {
-            LockdownSession(connection->fd, *device).Serve();
-        } else {
-            AfcSession(connection->fd, *device).Serve();
-        }
-    } catch (const std::exception&) {
-        // A device folder without afc/: the connection just ends.
-    }
+    RunService(connection->fd, *device, port == kLockdownPort);
 }
 
 plist_t UsbmuxServer::DeviceList() const
@@ -354,10 +460,28 @@ std::string UsbmuxServer::Attach(const std::string& deviceFolder)
         deviceId = nextDeviceId_++;
     }
     auto device = std::make_shared<EmulatedDevice>(deviceFolder, deviceId);
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (devices_.count(device->Udid()))
+            throw std::runtime_error("device " + device->Udid() + " is attached already");
+    }
+    LoopbackEndpoint endpoint;
+    if (device->OverNetwork()) {
+        endpoint = OpenLoopbackEndpoint(deviceId);
+        device->SetNetworkEndpoint(endpoint.address, endpoint.servicePort);
+    }
     std::lock_guard<std::mutex> lock(mutex_);
-    if (devices_.count(device->Udid()))
+    if (devices_.count(device->Udid())) {
+        close(endpoint.lockdownListener);
+        close(endpoint.serviceListener);
         throw std::runtime_error("device " + device->Udid() + " is attached already");
+    }
     devices_[device->Udid()] = device;
+    if (device->OverNetwork()) {
+        networkListeners_.push_back({endpoint.lockdownListener, true, device});
+        networkListeners_.push_back({endpoint.serviceListener, false, device});
+        Wake();
+    }
     Announce(AttachedMessage(*device).get());
     return device->Udid();
 }
@@ -369,6 +493,17 @@ void UsbmuxServer::Detach(const std::string& udid)
     if (!device)
         return;
     devices_.erase(udid);
+    for (auto it = networkListeners_.begin(); it != networkListeners_.end();) {
+        if (it->device == device) {
+            // Refuses new connections at once; the accept thread closes it.
+            shutdown(it->fd, SHUT_RDWR);
+            listenersToClose_.push_back(it->fd);
+            it = networkListeners_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    Wake();
     Announce(DeviceMessage("Detached", *device).get());
     for (const auto& connection : connections_) {
         if (connection->device == device)

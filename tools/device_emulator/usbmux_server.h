@@ -5,11 +5,15 @@
 // which the connection belongs to the device's lockdown or AFC service),
 // ReadPairRecord, SavePairRecord, DeletePairRecord and ReadBUID.
 //
-// One thread accepts; each connection gets a thread of its own. The server
-// owns the sockets and threads and the table of attached devices (shared
-// with the sessions still serving a device, which keep it alive); every
-// blocking read ends when the server is destroyed or the connection's device
-// is detached, by shutting its socket down.
+// A device on the network is also reached directly over TCP at its own
+// loopback address (see loopback_endpoint.h), as libimobiledevice does.
+//
+// One thread accepts, on the usbmux socket and every network device's
+// listeners; each connection gets a thread of its own. The server owns the
+// sockets and threads and the table of attached devices (shared with the
+// sessions still serving a device, which keep it alive); every blocking read
+// ends when the server is destroyed or the connection's device is detached,
+// by shutting its socket down.
 
 #include "device_emulator/emulated_device.h"
 
@@ -50,8 +54,21 @@ private:
         std::shared_ptr<EmulatedDevice> device; // the device it is connected to; guarded by mutex_
     };
 
+    // A listening socket of a network device: its lockdown or its services.
+    struct NetworkListener {
+        int fd = -1;
+        bool lockdown = false;
+        std::shared_ptr<EmulatedDevice> device;
+    };
+
     void AcceptLoop();
+    // Takes a connection that arrived on the usbmux socket or a device's
+    // listener and starts its thread; caller holds mutex_.
+    void StartConnection(int fd, const NetworkListener* listener);
     void Serve(Connection* connection);
+    void ServeNetwork(Connection* connection, bool lockdown);
+    static void RunService(int fd, EmulatedDevice& device, bool lockdown);
+    void Wake();
     // Answers one request; false when the connection should end here or has
     // been handed to a device service (which then ran to its end).
     bool Answer(Connection* connection, uint32_t tag, plist_t request);
@@ -65,6 +82,7 @@ private:
 
     std::string socketPath_;
     int listenFd_ = -1;
+    int wakeFd_ = -1; // an eventfd that makes the accept thread look again
     std::thread acceptThread_;
 
     mutable std::mutex mutex_;
@@ -72,6 +90,8 @@ private:
     uint32_t nextDeviceId_ = 1;
     std::map<std::string, std::shared_ptr<EmulatedDevice>> devices_; // by UDID
     std::list<std::unique_ptr<Connection>> connections_;
+    std::vector<NetworkListener> networkListeners_; // polled by the accept thread
+    std::vector<int> listenersToClose_;             // closed by the accept thread
 };
 
 // Sends one usbmux plist message; false when the connection is gone.
