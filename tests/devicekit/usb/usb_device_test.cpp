@@ -126,6 +126,13 @@ TEST_F(UsbDeviceTest, ListsConnectedDevicesByUniqueIdWithTheirConnection)
     EXPECT_EQ(listed.at(iphone), "usb");
     EXPECT_EQ(listed.at(ipad), "network");
 
+    // One reached over the network opens all the same, and says so.
+    PodDevice* device = OpenReady(ipad);
+    ASSERT_NE(device, nullptr);
+    PlistHolder info(device->GetDeviceInfo(device));
+    EXPECT_EQ(StringOf(info.get(), "Connection"), "Network");
+    EXPECT_EQ(StringOf(info.get(), "Type"), "iPad");
+
     emulator_->Detach(ipad);
     EXPECT_EQ(Listed().count(ipad), 0u);
 }
