@@ -17,9 +17,11 @@ namespace devicekit {
 
 class AfcCopier {
 public:
-    // The block size of reads from the device: the fastest we measured
-    // (larger reads gained nothing; see docs/benchmarks.md).
-    static constexpr std::uint32_t kBlockBytes = 4u * 1024u * 1024u;
+    // The block size of reads from the device: of the sizes from 1 MiB up,
+    // the fastest we measured (larger reads were slower: each block is
+    // copied twice on its way, and a smaller one stays in the cache; see
+    // docs/benchmarks.md).
+    static constexpr std::uint32_t kBlockBytes = 1024u * 1024u;
     // Folders nested deeper than this are refused (a guard against loops).
     static constexpr std::size_t kMaxDepth = 64;
     // Entries of one copied tree, at most.
