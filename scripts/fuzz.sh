@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # A short fuzz run of the decoders of device and backup bytes (the plist
 # readers, a backup's keybag and the decryption behind it, message text, note
-# text, MBFile, the readers of a backup's databases): builds the libFuzzer targets with clang in build-fuzz/
+# text, MBFile, the readers of a backup's databases and of a device's media library): builds the libFuzzer targets with clang in build-fuzz/
 # (HANDOVER_FUZZ=ON, with AddressSanitizer and UndefinedBehaviorSanitizer) and
 # runs each for FUZZ_SECONDS (60) seconds, starting from the committed seeds
 # and kept inputs. New inputs collect in build-fuzz/corpus/<target>/; an input

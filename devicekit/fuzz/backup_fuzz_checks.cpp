@@ -11,6 +11,9 @@
 #include "backup/photo_library.h"
 #include "backup/typedstream_text.h"
 #include "backup/voice_memo_library.h"
+#include "device_file.h"
+#include "folder/list_shapes.h"
+#include "usb/media_library.h"
 #include "utf8_text.h"
 
 #include <fcntl.h>
@@ -69,6 +72,51 @@ int BookmarkCount(const HandoverBookmark* node, int depth)
         count += BookmarkCount(node->firstChild, depth + 1);
     }
     return count;
+}
+
+std::string Xml(plist_t node)
+{
+    if (!node)
+        return std::string();
+    char* xml = nullptr;
+    std::uint32_t length = 0;
+    plist_to_xml(node, &xml, &length);
+    std::string result(xml ? xml : "", xml ? length : 0);
+    std::free(xml);
+    return result;
+}
+
+// The items of a media list: texts well-formed, paths plain device paths.
+void CheckMediaItems(plist_t list)
+{
+    plist_t items = plist_dict_get_item(list, "item");
+    for (std::uint32_t i = 0; i < plist_array_get_size(items); ++i) {
+        plist_t item = plist_array_get_item(items, i);
+        for (const char* key : {"title", "genre", "artist", "album", "path"}) {
+            std::uint64_t length = 0;
+            const char* text = plist_get_string_ptr(plist_dict_get_item(item, key), &length);
+            Check(text != nullptr && Utf8Text::IsValid(std::string(text, length)));
+        }
+        std::uint64_t length = 0;
+        const char* path = plist_get_string_ptr(plist_dict_get_item(item, "path"), &length);
+        Check(DeviceFile::IsPlainPath(std::string(path, length)));
+    }
+}
+
+// A list of a connected device's media library: null, or exactly what the
+// folder device's reshaping would make of it.
+void CheckMediaList(const PlistPtr& list, ListShapes::Shape shape)
+{
+    const plist_t node = static_cast<plist_t>(list.get());
+    if (!node)
+        return;
+    Check(Xml(node) == Xml(static_cast<plist_t>(ListShapes::Build(shape, node).get())));
+    if (shape == ListShapes::Shape::Media) {
+        CheckMediaItems(node);
+        return;
+    }
+    for (std::uint32_t i = 0; i < plist_array_get_size(node); ++i)
+        CheckMediaItems(plist_array_get_item(node, i));
 }
 
 const char* const kDatabaseFiles[] = {"", "-wal", "-shm", "-journal"};
@@ -204,6 +252,11 @@ int CheckBackupDatabase(const std::uint8_t* data, std::size_t size)
         Check(Utf8Text::IsValid(entry.first));
     for (const auto& [name, memo] : VoiceMemoLibrary::Read(path))
         Check(Utf8Text::IsValid(name) && Utf8Text::IsValid(memo.title));
+    const MediaLibraryLists media = MediaLibrary::Read(path);
+    for (const PlistPtr* list :
+         {&media.music, &media.movies, &media.tvShows, &media.podcasts, &media.audiobooks, &media.ringtones})
+        CheckMediaList(*list, ListShapes::Shape::Media);
+    CheckMediaList(media.playlists, ListShapes::Shape::Playlists);
     std::string problem;
     if (const auto manifest = BackupManifest::Read(path, &problem)) {
         for (const char* domain : {"HomeDomain", "CameraRollDomain", "MediaDomain"}) {

@@ -15,8 +15,9 @@ int CheckTypedStreamText(const std::uint8_t* data, std::size_t size);
 int CheckNoteText(const std::uint8_t* data, std::size_t size);
 int CheckMbFile(const std::uint8_t* data, std::size_t size);
 // The bytes as a file each database reader of a backup is given (and as a
-// backup's Manifest.db): whatever SQLite makes of them, every list is as
-// long as its count says and every text is well-formed UTF-8.
+// backup's Manifest.db, and a connected device's media library): whatever
+// SQLite makes of them, every list is as long as its count says, every text
+// is well-formed UTF-8 and every media list has the shape the program reads.
 int CheckBackupDatabase(const std::uint8_t* data, std::size_t size);
 
 } // namespace devicekit::fuzz

@@ -118,7 +118,9 @@ private:
                 node->parent = folder;
                 node->title = RecordQuery::Keep(arena_, ShownTitle(row.title));
                 AddChildren(node, row.id, depth + 1);
-            } else if (row.type == kBookmark && row.url && !row.url->empty()) {
+            } else if (row.type == kBookmark && row.url && !RecordQuery::Utf8Prefix(*row.url).empty()) {
+                // An address with nothing readable before its first bad
+                // byte is no address: it is neither listed nor counted.
                 node = arena_->NewBookmark();
                 node->parent = folder;
                 node->title = RecordQuery::Keep(arena_, row.title);

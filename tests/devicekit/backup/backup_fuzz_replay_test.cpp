@@ -8,6 +8,7 @@
 #include "backup/note_text.h"
 #include "backup/typedstream_text.h"
 #include "backup_fuzz_checks.h"
+#include "usb/media_library.h"
 
 #include <gtest/gtest.h>
 
@@ -70,4 +71,21 @@ TEST(BackupFuzzCorpus, SeedsDecode)
         EXPECT_EQ(file->protectionClass, 3u);
         EXPECT_EQ(file->encryptionKey, std::string("\x03\x00\x00\x00", 4) + std::string(40, '\x5a'));
     }
+
+    // Python's sqlite3 wrote the media library: its song, film and ringtone
+    // are listed, the song whose file climbs out is not, and the one user
+    // playlist holds the two items it names that are listed.
+    const devicekit::MediaLibraryLists media = devicekit::MediaLibrary::Read(
+        std::string(HANDOVER_SOURCE_DIR) + "/devicekit/fuzz/corpus/backup_database/seeds/media-library.sqlite");
+    const auto items = [](const devicekit::PlistPtr& list) {
+        plist_t node = static_cast<plist_t>(list.get());
+        return node ? plist_array_get_size(plist_dict_get_item(node, "item")) : 0u;
+    };
+    EXPECT_EQ(items(media.music), 1u);
+    EXPECT_EQ(items(media.movies), 1u);
+    EXPECT_EQ(items(media.ringtones), 1u);
+    ASSERT_NE(media.playlists, nullptr);
+    plist_t playlists = static_cast<plist_t>(media.playlists.get());
+    ASSERT_EQ(plist_array_get_size(playlists), 1u);
+    EXPECT_EQ(plist_array_get_size(plist_dict_get_item(plist_array_get_item(playlists, 0), "item")), 2u);
 }

@@ -59,7 +59,7 @@ std::string Tree(const std::string& path, int* count)
 }
 
 // The browser's own folders, a folder of the user's, hidden lists, rows
-// deleted, of no known type or without address, a loop, a row that is its
+// deleted, of no known type or without a readable address, a loop, a row that is its
 // own parent and one whose parent is missing.
 void WriteSampleBookmarks(const std::string& path)
 {
@@ -84,6 +84,9 @@ void WriteSampleBookmarks(const std::string& path)
                             {32, 0, 3, 0, "No address", nullptr, 0, 2, 0},
                             {33, 0, 3, 0, "Deleted", "https://deleted.example/", 0, 3, 1},
                             {34, 0, 3, 7, "Unknown type", "https://odd.example/", 0, 4, 0},
+                            // Addresses with nothing readable before their first bad byte.
+                            {35, 0, 3, 0, "Unreadable address", "\xff\xfehttps://x.example/", 0, 5, 0},
+                            {36, 0, 3, 0, "NUL address", std::string("\0https://x.example/", 19), 0, 6, 0},
                             {40, 0, 4, 0, "Browser's own", "https://own.example/", 0, 0, 0},
                             // A loop, a row that is its own parent, a missing parent.
                             {50, 0, 51, 1, "Loop A", nullptr, 0, 0, 0},
