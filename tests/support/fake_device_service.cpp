@@ -70,7 +70,8 @@ plist_t GetDeviceInfo(PodDevice* device)
     plist_t dict = plist_new_dict();
     if (!config.name.empty())
         plist_dict_set_item(dict, "DeviceName", plist_new_string(config.name.c_str()));
-    plist_dict_set_item(dict, "Type", plist_new_string(config.type.c_str()));
+    plist_dict_set_item(dict, "Type",
+                        plist_new_string((config.model.empty() ? config.type : config.model).c_str()));
     if (!config.backupDate.empty()) {
         plist_dict_set_item(dict, "Version", plist_new_string("17.2"));
         plist_dict_set_item(dict, "SerialNumber", plist_new_string("F2LXK0AAHG7F"));

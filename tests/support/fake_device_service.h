@@ -56,6 +56,9 @@ struct FakeDeviceSpec {
     // the date of the backup its records come from.
     std::string connection;
     std::string recordsBackupDate;
+    // The device information's "Type" when it is not the listed type (a
+    // connected device is listed as "usb" or "network").
+    std::string model;
 };
 
 struct FakeDeviceWorld {

@@ -1,8 +1,8 @@
 // The main window over connected devices (a fake device service and fake
 // device events): what a device that does not trust this computer yet says,
 // devices plugged in and out detected without Refresh, one detection for a
-// burst of news and never two at once, none under an open dialog, and the
-// summary of a connected device.
+// burst of news and never two at once, none under an open dialog, the
+// summary of a connected device, and the hints of the getting-started page.
 #include <condition_variable>
 #include <memory>
 #include <mutex>
@@ -10,10 +10,13 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <wx/arrstr.h>
 #include <wx/button.h>
 #include <wx/combobox.h>
 #include <wx/dialog.h>
 #include <wx/stattext.h>
+
+#include "app/base/language.h"
 
 #include "support/fake_device_service.h"
 #include "support/gui_test.h"
@@ -39,7 +42,7 @@ const char kNotPaired[] =
 FakeDeviceSpec ConnectedPhone(int initResult = POD_INIT_READY)
 {
     FakeDeviceSpec phone(kUdid, "usb", "Anna's iPhone", initResult);
-    phone.type = "iPhone15,2";
+    phone.model = "iPhone15,2";
     phone.connection = "USB";
     return phone;
 }
@@ -152,12 +155,25 @@ TEST_F(ConnectedDeviceWindowTest, ADeviceThatDoesNotTrustThisComputerSaysWhatToD
             EXPECT_TRUE(shown.empty());
             EXPECT_EQ(NoDevice()->GetNotice(), c.text);
             EXPECT_TRUE(NoDevice()->GetNoticeLabel()->IsShown());
-            EXPECT_EQ(StatusText(), c.text);
-            // Wrapped to the hints' width, so the page keeps its size.
+            // Wrapped to the hints' width; the window grows by its lines, so
+            // the hints still show whole.
             EXPECT_LE(NoDevice()->GetNoticeLabel()->GetMinSize().x, NoDevice()->GetHelpLabel()->GetMinSize().x);
+            const wxRect hints = NoDevice()->GetHelpLabel()->GetRect();
+            EXPECT_LE(hints.GetBottom(), NoDevice()->GetClientSize().y);
+            EXPECT_GE(hints.GetTop(), NoDevice()->GetNoticeLabel()->GetRect().GetBottom());
             SaveScreenshot(window.Frame(), "trust-pending");
         }
     }
+
+    // Beside a device that opens, the page is not shown: the status bar tells.
+    FakeDeviceSpec other = ConnectedPhone();
+    other.id = "00008030-001A2B3C4D5E6F70";
+    other.name = "Ben's iPad";
+    world->devices = {ConnectedPhone(POD_INIT_TRUST_PENDING), other};
+    left->DetectDevices();
+    ASSERT_TRUE(window.WaitForDetection());
+    EXPECT_EQ(window.Right()->GetShownView(), RightPane::kDeviceInfo);
+    EXPECT_EQ(StatusText(), kTrustPending);
 }
 
 TEST_F(ConnectedDeviceWindowTest, ATrustedDeviceGoesOnByItself)
@@ -230,6 +246,7 @@ TEST_F(ConnectedDeviceWindowTest, NewsDuringADetectionBringsOneMoreAfterIt)
     ASSERT_TRUE(WaitFor([this] { return gate.Entered() == 1; }));
 
     FakeDeviceSpec phone = ConnectedPhone();
+    phone.type = "network";
     phone.connection = "Network";
     world->devices = {phone};
     ASSERT_TRUE(FireFakeDeviceEvent(POD_EVENT_ADDED, kUdid));
@@ -275,4 +292,34 @@ TEST_F(ConnectedDeviceWindowTest, NoDetectionStartsUnderAnOpenDialog)
     // Once it is closed the detection runs.
     ASSERT_TRUE(WaitFor([this] { return left->GetDeviceSelector()->GetCount() == 0 && Settled(); }));
     EXPECT_EQ(FakeListingCount(), listings + 1);
+}
+
+TEST_F(ConnectedDeviceWindowTest, TheGettingStartedPageSpeaksOfThisPlatformInEveryLanguage)
+{
+    ASSERT_TRUE(Open());
+    NoDeviceView* page = NoDevice();
+    const wxString english = page->GetHelpLabel()->GetLabel();
+    EXPECT_EQ(english, "No device detected! Please try to fix it as below:\n\n"
+                       " 1. Install usbmuxd (sudo apt install usbmuxd); it starts by itself.\n"
+                       " 2. Connect the device to this computer with its cable.\n"
+                       " 3. Unlock the device and tap Trust when it asks to trust this computer.\n"
+                       " 4. Press Refresh.\n");
+    for (int language : {kLanguageGerman, kLanguageFrench, kLanguageItalian, kLanguageJapanese,
+                         kLanguageChineseSimplified, kLanguageChineseTraditional}) {
+        SCOPED_TRACE(language);
+        InstallLocale(language);
+        page->UpdateTexts();
+        const wxString text = page->GetHelpLabel()->GetLabel();
+        EXPECT_NE(text, english);
+        // The same layout: a sentence, a blank line, four numbered hints.
+        const wxArrayString lines = wxSplit(text, '\n', '\0');
+        ASSERT_EQ(lines.size(), 7u);
+        EXPECT_TRUE(lines[1].empty());
+        for (int hint = 1; hint <= 4; ++hint)
+            EXPECT_TRUE(lines[1 + hint].StartsWith(wxString::Format(" %d. ", hint))) << lines[1 + hint];
+        EXPECT_TRUE(lines[2].Contains("sudo apt install usbmuxd"));
+        EXPECT_TRUE(lines[6].empty());
+    }
+    InstallLocale(kLanguageEnglish);
+    page->UpdateTexts();
 }

@@ -272,9 +272,15 @@ void LeftPane::OnDetectDone(wxThreadEvent& event)
 
 void LeftPane::ShowTrustNotice(const wxString& notice)
 {
-    if (NoDeviceView* noDevice = FindRegistered<NoDeviceView>(kNoDeviceViewSlot))
+    NoDeviceView* noDevice = FindRegistered<NoDeviceView>(kNoDeviceViewSlot);
+    if (noDevice != nullptr && noDevice->GetNotice() != notice) {
         noDevice->SetNotice(notice);
-    if (!notice.empty())
+        // The page grows by the notice's lines, and shrinks again without.
+        if (FrameHost* frame = FindRegistered<FrameHost>(kMainFrameSlot))
+            frame->FitToTexts();
+    }
+    // With another device open the page is not shown: the status bar tells.
+    if (!notice.empty() && !deviceSelector_->IsListEmpty())
         if (StatusBarHost* statusBar = FindRegistered<StatusBarHost>(kStatusBarSlot))
             statusBar->SetStatusText(notice);
 }

@@ -24,8 +24,9 @@
 // two at once: one asked for while a detection runs follows when it ends, and
 // none starts under an open modal dialog (a message box, the password
 // question, an export's progress), where it waits until the dialog is gone.
-// A device asking "Trust This Computer?" is told of in the no-device page and
-// the status bar, not in a message box each time a detection meets it.
+// A device asking "Trust This Computer?" is told of in the no-device page
+// (and in the status bar while another device is shown), not in a message box
+// each time a detection meets it.
 
 #include <set>
 
@@ -121,7 +122,8 @@ private:
     // The tool bar's buttons, search box and commands, all on or all off.
     void EnableToolBar(bool enable);
     // What a device waiting for the user's trust asks of the user (empty
-    // when none waits), in the no-device page and the status bar.
+    // when none waits), in the no-device page, and in the status bar while
+    // another device is shown.
     void ShowTrustNotice(const wxString& notice);
     // After a detection: asks for the password of the first closed backup
     // not declined (the one picked last first), and goes on to the next when

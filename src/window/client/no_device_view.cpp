@@ -64,14 +64,13 @@ void NoDeviceView::UpdateTexts()
                            " 2. Please make sure the device is connected to your computer!\n"
                            " 3. Please restart the program to try again!\n"));
 #else
-    // Here connected devices are reached through usbmuxd, which a device's
-    // arrival starts once it is installed.
-    helpLabel_->SetLabel(
-        _("No device detected! Please try to fix it as below:\n\n"
-          " 1. Install usbmuxd (sudo apt install usbmuxd); it starts when a device is plugged in.\n"
-          " 2. Connect the device to this computer with its cable.\n"
-          " 3. Unlock the device and tap Trust when it asks to trust this computer.\n"
-          " 4. Press Refresh.\n"));
+    // Here connected devices are reached through usbmuxd, which starts when
+    // a device is plugged in once it is installed.
+    helpLabel_->SetLabel(_("No device detected! Please try to fix it as below:\n\n"
+                           " 1. Install usbmuxd (sudo apt install usbmuxd); it starts by itself.\n"
+                           " 2. Connect the device to this computer with its cable.\n"
+                           " 3. Unlock the device and tap Trust when it asks to trust this computer.\n"
+                           " 4. Press Refresh.\n"));
 #endif
     // GTK's labels wrap and then report less width than their lines need;
     // these lines are meant to stay whole, so each label asks for its widest.
