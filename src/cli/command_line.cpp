@@ -230,6 +230,10 @@ int Info(const CliArguments& arguments)
                    ", \"complete\": " + (DictBool(slot.deviceInfo, "BackupComplete", true) ? "true" : "false") +
                    ", \"encrypted\": " + (DictBool(slot.deviceInfo, "BackupEncrypted", false) ? "true" : "false") +
                    ", \"sizeOnDisk\": " + Json(summary.backupSize);
+        if (summary.isConnected)
+            out += ", \"connection\": " + Json(DictString(slot.deviceInfo, "Connection")) +
+                   ", \"recordsBackupDate\": " +
+                   (summary.recordsBackupDate.empty() ? std::string("null") : Json(summary.recordsBackupDate));
         out += ", \"categories\": {";
         bool first = true;
         for (const NavigationNode& node : root.children) {
@@ -249,6 +253,11 @@ int Info(const CliArguments& arguments)
     }
     if (!summary.warning.empty())
         Out(summary.warning + "\n");
+    if (!summary.recordsNote.empty())
+        Out(summary.recordsNote + "\n");
+    // The summary's advice speaks of the window's Refresh button.
+    if (!summary.recordsAdvice.empty())
+        Out(_("Back it up (iTunes, Finder or idevicebackup2) and run this command again.") + "\n");
     Out("\n");
     for (const NavigationNode& node : root.children) {
         const CategoryRow* row = FindCategoryRow(node.kind);

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include <wx/filename.h>
+#include <wx/intl.h>
 
 #include "device/backup_folders.h"
 #include "device/detection/detection.h"
@@ -57,7 +58,11 @@ std::vector<ListedDevice> DetectDevices(DeviceTable& table)
         ListedDevice device;
         device.slot = i;
         device.opened = slot.inUse;
-        device.problem = slot.openProblem;
+        // The window goes on by itself once the device trusts this computer;
+        // the command line is run again.
+        device.problem = slot.awaitingTrust ? _("Unlock the device and tap Trust on its \"Trust This Computer?\" "
+                                                "question, then run the command again.")
+                                            : slot.openProblem;
         device.needsPassword = slot.needsPassword;
         device.shownName = slot.deviceName.empty() ? slot.deviceId : slot.deviceName;
         device.id = slot.deviceId;

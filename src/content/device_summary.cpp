@@ -81,6 +81,23 @@ DeviceSummary BuildDeviceSummary(plist_t deviceInfo)
         if (!complete)
             summary.warning = _("This backup is incomplete: some content may be missing.");
     }
+
+    summary.isConnected = !summary.isBackup && DictHasString(deviceInfo, "Connection");
+    if (summary.isConnected) {
+        const wxString connection = DictString(deviceInfo, "Connection");
+        summary.connection = connection == "Network" ? _("Wi-Fi")
+                             : connection == "USB"   ? wxString("USB")
+                                                     : ShownText(connection);
+        summary.recordsBackupDate = ShownText(DictString(deviceInfo, "RecordsBackupDate"));
+        if (!summary.recordsBackupDate.empty()) {
+            summary.recordsNote = wxString::Format(
+                _("Contacts, messages, notes and bookmarks: from the backup of %s."), summary.recordsBackupDate);
+        } else {
+            summary.recordsNote = _(
+                "Contacts, messages, notes and bookmarks: no backup of this device was found.");
+            summary.recordsAdvice = _("Back it up (iTunes, Finder or idevicebackup2) and press Refresh.");
+        }
+    }
     return summary;
 }
 
@@ -97,6 +114,8 @@ std::vector<DeviceSummaryRow> DeviceSummaryRows(const DeviceSummary& summary,
     } else {
         rows.push_back({captions.capacity, summary.capacity});
     }
+    if (summary.isConnected)
+        rows.push_back({captions.connection, summary.connection});
     rows.push_back({captions.version, summary.version});
     rows.push_back({captions.serialNumber, summary.serialNumber});
     return rows;
@@ -118,6 +137,7 @@ DeviceSummaryCaptions TranslatedDeviceSummaryCaptions()
     captions.backupComplete = _("Complete: ");
     captions.backupEncrypted = _("Encrypted: ");
     captions.backupSize = _("Size on disk: ");
+    captions.connection = _("Connection: ");
     return captions;
 }
 

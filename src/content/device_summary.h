@@ -33,6 +33,16 @@ struct DeviceSummary {
     wxString backupSize;      // formatted; "unknown" without a figure
     // The line under the facts of a backup that is not complete; empty else.
     wxString warning;
+
+    // A connected device shows how it is connected ("USB", or "Wi-Fi" for
+    // one reached over the network, translated) and where its contacts,
+    // messages, notes and bookmarks come from: the note says it, and when no
+    // backup of the device was found the advice says what to do.
+    bool isConnected = false;
+    wxString connection;
+    wxString recordsBackupDate; // empty without a usable backup
+    wxString recordsNote;
+    wxString recordsAdvice; // the window's words ("press Refresh"); empty with a backup
 };
 
 // The theme image for a "Type" string: the first of iPad, iPhone and iPod
@@ -44,7 +54,9 @@ wxString DevicePicturePath(const wxString& type);
 // cuts what runs past its end anyway. A null or non-dict node gives the
 // summary of an empty dict. Information with "BackupDate" is a backup's: a
 // backup without "BackupComplete" counts as complete, without
-// "BackupEncrypted" as not encrypted.
+// "BackupEncrypted" as not encrypted. Information with "Connection" is a
+// connected device's; "RecordsBackupDate" names the backup its records come
+// from.
 DeviceSummary BuildDeviceSummary(plist_t deviceInfo);
 
 struct DeviceSummaryCaptions {
@@ -57,11 +69,13 @@ struct DeviceSummaryCaptions {
     wxString backupComplete;            // "Complete: "
     wxString backupEncrypted;           // "Encrypted: "
     wxString backupSize;                // "Size on disk: "
+    wxString connection;                // "Connection: "
 };
 
 // The caption and value pairs of the summary's facts beside the picture, in
 // order: type, capacity (or, for a backup, its date, completeness,
-// encryption and size), version, serial number. The page and the command
+// encryption and size), the connection of a connected device, version,
+// serial number. The page and the command
 // line's info show the same rows.
 struct DeviceSummaryRow {
     wxString caption;

@@ -21,6 +21,9 @@ std::atomic<HandoverService*> contentOverride{nullptr};
 BackupService libraryBackupService{&SetBackupFolders, &UnlockBackup};
 std::atomic<BackupService*> backupOverride{nullptr};
 
+DeviceEventService libraryEventService{&SubscribeDeviceEvents, &UnsubscribeDeviceEvents};
+std::atomic<DeviceEventService*> eventOverride{nullptr};
+
 } // namespace
 
 PodDeviceService* GetPodDeviceService()
@@ -50,4 +53,15 @@ BackupService* GetBackupService()
 void SetBackupService(BackupService* service)
 {
     backupOverride = service;
+}
+
+DeviceEventService* GetDeviceEventService()
+{
+    DeviceEventService* override = eventOverride.load();
+    return override ? override : &libraryEventService;
+}
+
+void SetDeviceEventService(DeviceEventService* service)
+{
+    eventOverride = service;
 }

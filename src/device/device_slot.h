@@ -16,6 +16,7 @@ struct DeviceSlot {
     bool inUse = false;          // opened and initialised
     wxString openProblem;        // why a listed device is not in use, in the user's language
     bool needsPassword = false;  // an encrypted backup, listed but closed until it is unlocked
+    bool awaitingTrust = false;  // a connected device asking "Trust This Computer?"; openProblem says so
     PodDevice* device = nullptr; // owned by the DeviceTable
     wxString deviceId;
     wxString deviceType;

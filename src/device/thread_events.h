@@ -22,5 +22,6 @@ enum ThreadEventId {
     ID_CAMERA_ROLL_LOADED = 206,
     ID_PHOTO_NEXT = 207,
     ID_PHOTO_LOADED = 208,
-    ID_UNLOCK_DONE = 209, // an encrypted backup's unlock: int = POD_UNLOCK_*, string = id
+    ID_UNLOCK_DONE = 209,  // an encrypted backup's unlock: int = POD_UNLOCK_*, string = id
+    ID_DEVICE_EVENT = 210, // a connected device came or went: int = POD_EVENT_*, string = id
 };

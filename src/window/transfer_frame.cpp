@@ -14,6 +14,7 @@
 #include "app/base/trace.h"
 #include "common/image_util.h"
 #include "device/backup_folders.h"
+#include "device/device_events.h"
 #include "device/thread_events.h"
 #include "device/worker_threads.h"
 #include "window/backup_password_command.h"
@@ -90,6 +91,8 @@ TransferFrame::TransferFrame(const wxString& title, const wxPoint& position, con
 
 TransferFrame::~TransferFrame()
 {
+    // Before the navigation pane, the events' receiver, goes with the children.
+    UnsubscribeFromDeviceEvents();
     UnregisterWindowsOf(this);
 }
 
@@ -184,12 +187,16 @@ void TransferFrame::OnIdle(wxIdleEvent& event)
     TraceLine("TransferFrame::OnIdle detect device: ");
     // The library looks in the remembered backup folders from the first detection on.
     ApplyBackupFolders();
+    // Devices plugged in or out from now on are detected without Refresh.
+    SubscribeToDeviceEvents();
     if (LeftPane* leftPane = FindRegistered<LeftPane>(kLeftPaneSlot))
         leftPane->DetectDevices();
 }
 
 void TransferFrame::OnClose(wxCloseEvent&)
 {
+    // No device event is queued to the panes once this returns.
+    UnsubscribeFromDeviceEvents();
     // The workers report to this window's parts, so they are stopped and
     // joined while those still exist; then the window goes, and with it the
     // toolkit's loop, the normal way.

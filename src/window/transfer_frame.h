@@ -2,8 +2,10 @@
 // The program's only top-level window: a borderless frame that draws its own
 // chrome and arranges, in one grid, the border pieces, the title bar, the tool
 // bar, the client area and the status bar. It starts the first detection on
-// its first idle moment after it is shown, relabels every part when the user
-// picks another language, and ends the process when it is closed.
+// its first idle moment after it is shown and subscribes to the device events
+// then (the navigation pane receives them), relabels every part when the user
+// picks another language, and ends the subscription and the process when it
+// is closed.
 //
 // The toolkit owns every child window; the frame registers its parts in the
 // application registry and takes them out again when it is destroyed.

@@ -1,5 +1,6 @@
 // The values of the device summary page.
 #include <gtest/gtest.h>
+#include <wx/translation.h>
 
 #include "app/base/language.h"
 #include "content/device_summary.h"
@@ -225,5 +226,89 @@ TEST(DeviceSummary, DeviceRowsKeepTheCapacityAndNoWarning)
     ASSERT_EQ(rows.size(), 4u);
     EXPECT_EQ(rows[1].caption, wxString::FromUTF8("Kapazität: "));
     EXPECT_EQ(rows[1].value, summary.capacity);
+    InstallLocale(kLanguageEnglish);
+}
+
+TEST(DeviceSummary, ConnectedDeviceSaysHowAndWhereItsRecordsComeFrom)
+{
+    InstallLocale(kLanguageEnglish);
+    const struct {
+        const char* connection;
+        const char* recordsBackupDate; // null: none found
+        const char* shownConnection;
+        const char* note;
+        const char* advice;
+    } cases[] = {
+        {"USB", "2026-11-30 21:04", "USB",
+         "Contacts, messages, notes and bookmarks: from the backup of 2026-11-30 21:04.", ""},
+        {"Network", nullptr, "Wi-Fi",
+         "Contacts, messages, notes and bookmarks: no backup of this device was found.",
+         "Back it up (iTunes, Finder or idevicebackup2) and press Refresh."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.connection);
+        PlistPtr info(Dict({{"DeviceName", "Anna's iPhone"},
+                            {"Type", "iPhone15,2"},
+                            {"Version", "17.3.1"},
+                            {"SerialNumber", "F2LX"},
+                            {"Catacity", std::uint64_t{64} << 30},
+                            {"Available", std::uint64_t{16} << 30},
+                            {"Connection", c.connection}}));
+        if (c.recordsBackupDate != nullptr)
+            plist_dict_set_item(info.get(), "RecordsBackupDate", plist_new_string(c.recordsBackupDate));
+
+        const DeviceSummary summary = BuildDeviceSummary(info.get());
+        EXPECT_FALSE(summary.isBackup);
+        EXPECT_TRUE(summary.isConnected);
+        EXPECT_EQ(summary.capacity, "64.00GB"); // the storage bar as for any device
+        EXPECT_DOUBLE_EQ(summary.fractions[kPartAvailable], 0.25);
+        EXPECT_EQ(summary.recordsNote, c.note);
+        EXPECT_EQ(summary.recordsAdvice, c.advice);
+        const std::vector<DeviceSummaryRow> rows = DeviceSummaryRows(summary, TranslatedDeviceSummaryCaptions());
+        const char* expected[][2] = {{"Type: ", "iPhone15,2"},
+                                     {"Capacity: ", "64.00GB"},
+                                     {"Connection: ", c.shownConnection},
+                                     {"Version: ", "17.3.1"},
+                                     {"Serial number: ", "F2LX"}};
+        ASSERT_EQ(rows.size(), 5u);
+        for (size_t i = 0; i < rows.size(); ++i) {
+            EXPECT_EQ(rows[i].caption, expected[i][0]);
+            EXPECT_EQ(rows[i].value, expected[i][1]);
+        }
+    }
+
+    // A folder device and a backup say nothing of a connection.
+    PlistPtr folder(Dict({{"DeviceName", "Demo"}, {"RecordsBackupDate", "2026-11-30 21:04"}}));
+    const DeviceSummary plain = BuildDeviceSummary(folder.get());
+    EXPECT_FALSE(plain.isConnected);
+    EXPECT_TRUE(plain.recordsNote.empty());
+    EXPECT_EQ(DeviceSummaryRows(plain, TranslatedDeviceSummaryCaptions()).size(), 4u);
+}
+
+TEST(DeviceSummary, ConnectedDeviceTextsAreInEveryCatalogue)
+{
+    const char* const ids[] = {
+        "Connection: ",
+        "Wi-Fi",
+        "Contacts, messages, notes and bookmarks: from the backup of %s.",
+        "Contacts, messages, notes and bookmarks: no backup of this device was found.",
+        "Back it up (iTunes, Finder or idevicebackup2) and press Refresh.",
+    };
+    for (int language : {kLanguageGerman, kLanguageFrench, kLanguageItalian, kLanguageJapanese,
+                         kLanguageChineseSimplified, kLanguageChineseTraditional}) {
+        SCOPED_TRACE(language);
+        InstallLocale(language);
+        for (const char* id : ids)
+            EXPECT_NE(wxTranslations::Get()->GetTranslatedString(id, "language"), nullptr) << id;
+    }
+    InstallLocale(kLanguageEnglish);
+
+    // The date goes where the language puts it.
+    InstallLocale(kLanguageGerman);
+    PlistPtr info(Dict({{"Connection", "Network"}, {"RecordsBackupDate", "2026-11-30 21:04"}}));
+    const DeviceSummary summary = BuildDeviceSummary(info.get());
+    EXPECT_EQ(summary.connection, "WLAN");
+    EXPECT_EQ(summary.recordsNote,
+              "Kontakte, Nachrichten, Notizen und Lesezeichen: aus der Sicherung vom 2026-11-30 21:04.");
     InstallLocale(kLanguageEnglish);
 }

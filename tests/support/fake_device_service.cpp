@@ -1,9 +1,11 @@
 #include "support/fake_device_service.h"
 
+#include <atomic>
 #include <list>
 #include <memory>
 #include <mutex>
 #include <set>
+#include <thread>
 
 #include "device/device_services.h"
 
@@ -13,6 +15,16 @@ FakeDeviceWorld world;
 // Guards the unlock state and attempts: UnlockBackup runs on a worker.
 std::mutex unlockMutex;
 std::set<std::string> unlockedIds;
+
+std::atomic<int> listingCount{0};
+std::atomic<int> listingsNow{0};
+std::atomic<int> mostListingsAtOnce{0};
+
+// The program's device-event subscription; the mutex is held while the
+// callback runs, so an unsubscribe waits for it as the library's does.
+std::mutex eventMutex;
+PodDeviceEventCallback eventCallback = nullptr; // guarded by eventMutex
+void* eventContext = nullptr;                   // guarded by eventMutex
 
 struct FakePodDevice : PodDevice {
     FakeDeviceSpec config;
@@ -58,7 +70,8 @@ plist_t GetDeviceInfo(PodDevice* device)
     plist_t dict = plist_new_dict();
     if (!config.name.empty())
         plist_dict_set_item(dict, "DeviceName", plist_new_string(config.name.c_str()));
-    plist_dict_set_item(dict, "Type", plist_new_string(config.type.c_str()));
+    plist_dict_set_item(dict, "Type",
+                        plist_new_string((config.model.empty() ? config.type : config.model).c_str()));
     if (!config.backupDate.empty()) {
         plist_dict_set_item(dict, "Version", plist_new_string("17.2"));
         plist_dict_set_item(dict, "SerialNumber", plist_new_string("F2LXK0AAHG7F"));
@@ -66,6 +79,20 @@ plist_t GetDeviceInfo(PodDevice* device)
         plist_dict_set_item(dict, "BackupComplete", plist_new_bool(config.backupComplete ? 1 : 0));
         plist_dict_set_item(dict, "BackupEncrypted", plist_new_bool(config.password.empty() ? 0 : 1));
         plist_dict_set_item(dict, "BackupSize", plist_new_uint(config.backupSize));
+    }
+    if (!config.connection.empty()) {
+        const uint64_t gigabyte = uint64_t{1} << 30;
+        plist_dict_set_item(dict, "Version", plist_new_string("17.3.1"));
+        plist_dict_set_item(dict, "SerialNumber", plist_new_string("F2LXK0AAHG7F"));
+        plist_dict_set_item(dict, "Catacity", plist_new_uint(64 * gigabyte));
+        plist_dict_set_item(dict, "Audio", plist_new_uint(8 * gigabyte));
+        plist_dict_set_item(dict, "Video", plist_new_uint(12 * gigabyte));
+        plist_dict_set_item(dict, "Photos", plist_new_uint(20 * gigabyte));
+        plist_dict_set_item(dict, "Others", plist_new_uint(8 * gigabyte));
+        plist_dict_set_item(dict, "Available", plist_new_uint(16 * gigabyte));
+        plist_dict_set_item(dict, "Connection", plist_new_string(config.connection.c_str()));
+        if (!config.recordsBackupDate.empty())
+            plist_dict_set_item(dict, "RecordsBackupDate", plist_new_string(config.recordsBackupDate.c_str()));
     }
     return dict;
 }
@@ -86,13 +113,33 @@ int Copy(PodDevice*, const char* devicePath, const char* localPath, PodProgressC
 {
     return world.copyFile ? world.copyFile(devicePath, localPath) : POD_COPY_FAILED;
 }
+int CopyThumbnail(PodDevice*, const char* devicePath, const char* localPath)
+{
+    return world.copyThumbnail ? world.copyThumbnail(devicePath, localPath) : POD_COPY_FAILED;
+}
 int IsFolder(PodDevice*, const char*)
 {
     return 0;
 }
 
+// Counts the calls running at once while it lives.
+struct ListingInProgress {
+    ListingInProgress()
+    {
+        ++listingCount;
+        const int now = ++listingsNow;
+        int most = mostListingsAtOnce.load();
+        while (now > most && !mostListingsAtOnce.compare_exchange_weak(most, now)) {
+        }
+    }
+    ~ListingInProgress() { --listingsNow; }
+};
+
 plist_t ListDevices()
 {
+    const ListingInProgress listing;
+    if (world.duringListing)
+        world.duringListing();
     if (world.listIsNull)
         return nullptr;
     plist_t array = plist_new_array();
@@ -123,6 +170,7 @@ PodDevice* OpenDevice(const char* id, const char* /*type*/)
     device->GetPlaylists = device->GetBooks = &GetArrayList;
     device->GetPhotos = &GetPhotos;
     device->IsFolder = &IsFolder;
+    device->CopyThumbnailToLocal = world.copyThumbnail ? &CopyThumbnail : nullptr;
     return device;
 }
 
@@ -218,6 +266,23 @@ int UnlockBackup(const char* id, const char* password)
 
 BackupService backupService{&SetBackupFolders, &UnlockBackup};
 
+int SubscribeEvents(PodDeviceEventCallback callback, void* context)
+{
+    std::lock_guard<std::mutex> lock(eventMutex);
+    eventCallback = callback;
+    eventContext = context;
+    return 0;
+}
+
+void UnsubscribeEvents()
+{
+    std::lock_guard<std::mutex> lock(eventMutex);
+    eventCallback = nullptr;
+    eventContext = nullptr;
+}
+
+DeviceEventService eventService{&SubscribeEvents, &UnsubscribeEvents};
+
 PodDeviceService deviceService{&ListDevices, &OpenDevice, &CloseDevice};
 HandoverService contentService{&GetContacts,  &GetMessages, &GetNotes,      &GetBookmarks, &FreeContacts,
                                &FreeMessages, &FreeNotes,   &FreeBookmarks, &GetCalls,     &FreeCalls};
@@ -231,8 +296,11 @@ FakeDeviceWorld& InstallFakeDeviceServices()
         std::lock_guard<std::mutex> lock(unlockMutex);
         unlockedIds.clear();
     }
+    listingCount = 0;
+    mostListingsAtOnce = 0;
     SetDeviceServices(&deviceService, &contentService);
     SetBackupService(&backupService);
+    SetDeviceEventService(&eventService);
     return world;
 }
 
@@ -240,6 +308,33 @@ void UninstallFakeDeviceServices()
 {
     SetDeviceServices(nullptr, nullptr);
     SetBackupService(nullptr);
+    SetDeviceEventService(nullptr);
+}
+
+int FakeListingCount()
+{
+    return listingCount.load();
+}
+
+int FakeMostListingsAtOnce()
+{
+    return mostListingsAtOnce.load();
+}
+
+bool FireFakeDeviceEvent(int event, const char* deviceId)
+{
+    std::lock_guard<std::mutex> lock(eventMutex);
+    if (eventCallback == nullptr)
+        return false;
+    std::thread library([event, deviceId] { eventCallback(event, deviceId, eventContext); });
+    library.join();
+    return true;
+}
+
+bool IsFakeDeviceEventSubscribed()
+{
+    std::lock_guard<std::mutex> lock(eventMutex);
+    return eventCallback != nullptr;
 }
 
 std::vector<std::string> FakeUnlockAttempts()

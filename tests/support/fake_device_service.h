@@ -1,7 +1,9 @@
 #pragma once
 // Device and content services made of test data, put in place of the
 // library's own with SetDeviceServices. One fake world per test; its tables
-// use plain function pointers, so the world is a process-wide instance.
+// use plain function pointers, so the world is a process-wide instance. The
+// device events are faked too: a test fires them at whatever the program
+// subscribed.
 
 #include <functional>
 #include <string>
@@ -48,6 +50,15 @@ struct FakeDeviceSpec {
     bool backupComplete = true;
     uint64_t backupSize = 0;
     std::string password;
+
+    // A connected device ("USB" or "Network"): its device information has
+    // storage figures (64 GB, a quarter free), the connection and, when set,
+    // the date of the backup its records come from.
+    std::string connection;
+    std::string recordsBackupDate;
+    // The device information's "Type" when it is not the listed type (a
+    // connected device is listed as "usb" or "network").
+    std::string model;
 };
 
 struct FakeDeviceWorld {
@@ -55,6 +66,11 @@ struct FakeDeviceWorld {
     bool listIsNull = false;
     // What CopyFileToLocal does (on whichever thread calls it); unset: fails.
     std::function<int(const char* devicePath, const char* localPath)> copyFile;
+    // What CopyThumbnailToLocal does; unset: the devices have no such entry.
+    std::function<int(const char* devicePath, const char* localPath)> copyThumbnail;
+    // Called inside ListDevices (on the detecting thread) before it answers;
+    // a test holds a detection there.
+    std::function<void()> duringListing;
 
     // What the program did.
     std::vector<std::string> opened;
@@ -80,3 +96,15 @@ FakeDeviceWorld& InstallFakeDeviceServices();
 // The unlock attempts so far, read under the lock the unlocking worker takes.
 std::vector<std::string> FakeUnlockAttempts();
 void UninstallFakeDeviceServices();
+
+// How many times ListDevices was called since the install, and the most calls
+// that ran at the same time.
+int FakeListingCount();
+int FakeMostListingsAtOnce();
+
+// Calls the program's device-event callback with (event, deviceId) from a
+// thread of its own, as the library does, and waits until it returned; false
+// when nothing is subscribed. The subscription outlives installs: it ends
+// when the program unsubscribes.
+bool FireFakeDeviceEvent(int event, const char* deviceId);
+bool IsFakeDeviceEventSubscribed();

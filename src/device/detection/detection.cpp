@@ -88,10 +88,26 @@ bool InitializeDevice(DeviceSlot& slot, wxString& errorText)
         slot.deviceName = DeviceShownName(slot.deviceInfo);
         return false;
     }
+    if (result == POD_INIT_TRUST_PENDING) {
+        // The device shows its question now; the answer arrives as a device
+        // event and a new detection. Not an error to report in a box each
+        // time a detection meets it: the window shows it in its no-device
+        // page instead.
+        slot.awaitingTrust = true;
+        slot.openProblem = _("Unlock the device and tap Trust on its \"Trust This Computer?\" question. "
+                             "The program goes on by itself once the device trusts this computer.");
+        return false;
+    }
     if (result == POD_INIT_NO_DEVICE)
         slot.openProblem = _("No device detected, try to connect it.");
     else if (result == POD_INIT_LOCKED)
         slot.openProblem = _("Device is protected by passcode,unlock it first.");
+    else if (result == POD_INIT_TRUST_DENIED)
+        slot.openProblem = _(
+            "The device does not trust this computer. Unplug it, plug it in again and tap Trust.");
+    else if (result == POD_INIT_NOT_PAIRED)
+        slot.openProblem = _("The device is not paired with this computer. Unlock it, unplug it, plug it in "
+                             "again and tap Trust.");
     else
         slot.openProblem = _("Device connect failed.");
     if (errorText.empty())
@@ -207,6 +223,7 @@ void RunDetection(wxEvtHandler* progressHandler)
             slot.deviceName.clear();
             slot.openProblem.clear();
             slot.needsPassword = false;
+            slot.awaitingTrust = false;
             slot.device = service->OpenDevice(value.utf8_str(), type.utf8_str());
             slot.inUse = true;
             if (slot.device == nullptr) {

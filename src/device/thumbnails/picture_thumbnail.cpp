@@ -7,7 +7,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
+#include <memory>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include <devicekit/devicekit.h>
@@ -28,6 +30,10 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int kCopyTries = 3;
+
+// The device's small picture of an item is cached beside the item's own
+// name with this added, so the two never take each other's place.
+const char kDeviceThumbnailSuffix[] = ".thumbnail";
 
 fs::path ToPath(const wxString& path)
 {
@@ -142,6 +148,37 @@ bool IsJpeg(const wxString& name)
     return name.Lower().EndsWith(".jpg");
 }
 
+// The signature a PNG file starts with; anything else is read as a JPEG.
+bool StartsLikePng(const std::vector<unsigned char>& bytes)
+{
+    static const unsigned char kSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    return bytes.size() >= sizeof kSignature &&
+           std::equal(kSignature, kSignature + sizeof kSignature, bytes.begin());
+}
+
+// Asks the device for its own small picture of the item (JPEG or PNG) at
+// localFile; false when it has none, or one no smaller than the budget. Call
+// with deviceTableMutex held (the device stays open).
+bool CopyDeviceThumbnail(PodDevice* device, const wxString& devicePath, const wxString& localFile)
+{
+    if (device->CopyThumbnailToLocal == nullptr)
+        return false;
+    const fs::path local = ToPath(localFile);
+    if (!RemoveOldCopy(local))
+        return false;
+    TraceLine("ExportThumbnail begin");
+    const int result = device->CopyThumbnailToLocal(device, devicePath.utf8_str(), localFile.utf8_str());
+    TraceLine("ExportThumbnail end");
+    std::error_code error;
+    if (result != POD_COPY_OK || !fs::is_regular_file(fs::symlink_status(local, error)))
+        return false;
+    if (fs::file_size(local, error) > kMaxThumbnailSourceBytes || error) {
+        fs::remove(local, error);
+        return false;
+    }
+    return true;
+}
+
 // A PNG is decoded whole, so its declared size must be within the budget
 // before the decoder is let at it.
 bool DecodePng(const std::vector<unsigned char>& bytes, wxImage& image)
@@ -181,6 +218,23 @@ bool IsThumbnailPicture(const wxString& name)
     return IsPng(name) || IsJpeg(name);
 }
 
+namespace {
+
+// The shared end of both decoders: the picture's bytes, decoded as a PNG or
+// a JPEG within the budgets and scaled to the thumbnail's size.
+bool DecodeBytes(std::vector<unsigned char> bytes, bool png, wxImage& thumbnail)
+{
+    wxLogNull quiet;
+    wxImage image;
+    if (!(png ? DecodePng(bytes, image) : DecodeJpeg(bytes, image)))
+        return false;
+    bytes = std::vector<unsigned char>(); // the file's bytes are no longer needed while scaling
+    thumbnail = image.Scale(kThumbnailSize, kThumbnailSize, wxIMAGE_QUALITY_NORMAL);
+    return thumbnail.IsOk();
+}
+
+} // namespace
+
 bool DecodeThumbnail(const wxString& localFile, wxImage& thumbnail)
 {
     if (!IsThumbnailPicture(localFile))
@@ -188,14 +242,17 @@ bool DecodeThumbnail(const wxString& localFile, wxImage& thumbnail)
     std::vector<unsigned char> bytes;
     if (!ReadPictureFile(localFile, bytes))
         return false;
+    const bool png = IsPng(localFile);
+    return DecodeBytes(std::move(bytes), png, thumbnail);
+}
 
-    wxLogNull quiet;
-    wxImage image;
-    if (!(IsPng(localFile) ? DecodePng(bytes, image) : DecodeJpeg(bytes, image)))
+bool DecodeDeviceThumbnail(const wxString& localFile, wxImage& thumbnail)
+{
+    std::vector<unsigned char> bytes;
+    if (!ReadPictureFile(localFile, bytes))
         return false;
-    bytes = std::vector<unsigned char>(); // the file's bytes are no longer needed while scaling
-    thumbnail = image.Scale(kThumbnailSize, kThumbnailSize, wxIMAGE_QUALITY_NORMAL);
-    return thumbnail.IsOk();
+    const bool png = StartsLikePng(bytes);
+    return DecodeBytes(std::move(bytes), png, thumbnail);
 }
 
 void LoadThumbnail(const PictureLoaderKind& kind, LoadPictureInfo& info)
@@ -206,6 +263,31 @@ void LoadThumbnail(const PictureLoaderKind& kind, LoadPictureInfo& info)
     if (name.empty())
         return;
 
+    // The device's own small picture first: a few kilobytes instead of the
+    // whole photo, and there for pictures the decoder cannot read (HEIC).
+    wxString smallFile;
+    {
+        wxMutexLocker lock(deviceTable.deviceTableMutex);
+        const DeviceSlot* slot = CurrentSlot(deviceTable);
+        if (slot == nullptr || slot->device == nullptr)
+            return;
+        const wxString folder = CacheFolder(*slot, kind.cacheFolder);
+        if (folder.empty())
+            return;
+        smallFile = folder + "/" + name + kDeviceThumbnailSuffix;
+        if (!CopyDeviceThumbnail(slot->device, info.devicePath, smallFile))
+            smallFile.clear();
+    }
+    if (!smallFile.empty()) {
+        auto thumbnail = std::make_unique<wxImage>();
+        if (DecodeDeviceThumbnail(smallFile, *thumbnail)) {
+            info.thumbnail = std::move(thumbnail);
+            info.bitmapReady = true;
+            return;
+        }
+    }
+
+    // The whole picture: the device has no small one, or it did not decode.
     wxString localFile;
     {
         wxMutexLocker lock(deviceTable.deviceTableMutex);

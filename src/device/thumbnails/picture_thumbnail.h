@@ -1,6 +1,7 @@
 #pragma once
-// Making one thumbnail: the picture is copied off the current device into the
-// loader's cache folder and decoded there. The steps are exposed so that the
+// Making one thumbnail: the device's own small picture of the item, or else
+// the picture itself, is copied off the current device into the loader's
+// cache folder and decoded there. The steps are exposed so that the
 // file naming and the decoding can be checked (and timed) on their own.
 //
 // Pictures come from the device and can be anything, so both steps work
@@ -45,10 +46,18 @@ bool IsThumbnailPicture(const wxString& name);
 // decode; the toolkit's log stays silent. Safe on any thread.
 bool DecodeThumbnail(const wxString& localFile, wxImage& thumbnail);
 
+// Decodes the small picture a device gave of an item (CopyThumbnailToLocal):
+// a PNG when it starts with the PNG signature, else a JPEG, with the same
+// budgets and result as DecodeThumbnail. The file's name says nothing.
+bool DecodeDeviceThumbnail(const wxString& localFile, wxImage& thumbnail);
+
 // Fills info.thumbnail and info.bitmapReady for info.devicePath on the device
-// chosen in the DeviceTable: the cached copy is always fetched anew (up to
-// three tries), and only for a picture the decoder reads; a copy that grows
-// beyond kMaxThumbnailSourceBytes is abandoned and leaves nothing. Takes
-// deviceTableMutex for the copy; the caller holds the kind's generation
-// mutex, so the table cannot be rebuilt meanwhile.
+// chosen in the DeviceTable. The device's own small picture of the item comes
+// first (when the device offers them), cached as "<name>.thumbnail"; without
+// one, or when it does not decode, the whole picture is copied: the cached
+// copy is always fetched anew (up to three tries), and only for a picture the
+// decoder reads; a copy that grows beyond kMaxThumbnailSourceBytes is
+// abandoned and leaves nothing. Takes deviceTableMutex for each copy; the
+// caller holds the kind's generation mutex, so the table cannot be rebuilt
+// meanwhile.
 void LoadThumbnail(const PictureLoaderKind& kind, LoadPictureInfo& info);

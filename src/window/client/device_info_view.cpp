@@ -66,6 +66,8 @@ DeviceInfoView::DeviceInfoView(wxWindow* parent, const wxPoint& position, const 
     }
     warningLabel = MakeText(this, captionFont);
     warningLabel->SetForegroundColour(wxColour(192, 57, 43));
+    recordsLabel = MakeText(this, valueFont);
+    adviceLabel = MakeText(this, valueFont);
 
     auto* imageAndInformation = new wxGridSizer(2, 0, 0);
     imageAndInformation->Add(deviceImage, 0, wxALIGN_CENTER_VERTICAL | wxALIGN_RIGHT | wxRIGHT, 40);
@@ -73,11 +75,14 @@ DeviceInfoView::DeviceInfoView(wxWindow* parent, const wxPoint& position, const 
 
     auto* grid = new wxGridBagSizer(0, 0);
     grid->Add(imageAndInformation, wxGBPosition(0, 0), wxGBSpan(3, 2), wxEXPAND);
-    // Under the picture and the facts: the storage bar of a device, or the
-    // warning about an incomplete backup in its place.
+    // Under the picture and the facts: the storage bar of a device (with the
+    // lines on a connected device's records), or the warning about an
+    // incomplete backup in its place.
     bottomBlock = new wxBoxSizer(wxVERTICAL);
     storageBlock = BuildStorageBlock();
     bottomBlock->Add(storageBlock, 1, wxEXPAND);
+    bottomBlock->Add(recordsLabel, 0, wxALIGN_CENTER_HORIZONTAL | wxTOP, 10);
+    bottomBlock->Add(adviceLabel, 0, wxALIGN_CENTER_HORIZONTAL | wxBOTTOM, 10);
     bottomBlock->Add(warningLabel, 0, wxALIGN_CENTER_HORIZONTAL);
     grid->Add(bottomBlock, wxGBPosition(3, 0), wxGBSpan(1, 2), wxEXPAND);
     for (int column = 0; column < 2; ++column)
@@ -188,6 +193,10 @@ void DeviceInfoView::FillFacts()
     }
     SetFittedLabel(warningLabel, shown.warning);
     bottomBlock->Show(warningLabel, !shown.warning.empty());
+    SetFittedLabel(recordsLabel, shown.recordsNote);
+    bottomBlock->Show(recordsLabel, !shown.recordsNote.empty());
+    SetFittedLabel(adviceLabel, shown.recordsAdvice);
+    bottomBlock->Show(adviceLabel, !shown.recordsAdvice.empty());
     // A backup has no storage figures: no bar, no legend.
     bottomBlock->Show(storageBlock, !shown.isBackup, true);
 }
@@ -204,6 +213,16 @@ std::vector<DeviceSummaryRow> DeviceInfoView::GetShownRows() const
 wxString DeviceInfoView::GetWarningText() const
 {
     return warningLabel->IsShown() ? warningLabel->GetLabel() : wxString();
+}
+
+wxString DeviceInfoView::GetRecordsNote() const
+{
+    return recordsLabel->IsShown() ? recordsLabel->GetLabel() : wxString();
+}
+
+wxString DeviceInfoView::GetRecordsAdvice() const
+{
+    return adviceLabel->IsShown() ? adviceLabel->GetLabel() : wxString();
 }
 
 bool DeviceInfoView::IsStorageShown() const

@@ -5,7 +5,9 @@
 // the space still free. A backup has no storage figures: in place of the
 // capacity row it shows the backup's date, whether it is complete and
 // encrypted and its size on disk, no storage bar, and a warning line when it
-// is incomplete. The right pane shows it when a device node itself is
+// is incomplete. A connected device adds how it is connected to its facts,
+// and under the storage bar a line on where its contacts, messages, notes and
+// bookmarks come from (with advice when no backup was found). The right pane shows it when a device node itself is
 // selected; the navigation pane fills it from the device's information dict.
 //
 // The values come from BuildDeviceSummary; this class only lays them out. The
@@ -46,6 +48,9 @@ public:
     // the warning line (empty when hidden).
     std::vector<DeviceSummaryRow> GetShownRows() const;
     wxString GetWarningText() const;
+    // The lines on a connected device's records (empty when hidden).
+    wxString GetRecordsNote() const;
+    wxString GetRecordsAdvice() const;
     bool IsStorageShown() const;
 
 private:
@@ -62,16 +67,19 @@ private:
     wxStaticBitmap* deviceImage = nullptr;
     wxStaticText* nameLabel = nullptr;
     // The facts beside the picture, as DeviceSummaryRows gives them: seven
-    // for a backup, four for a device (type, capacity, version, serial).
+    // for a backup, four for a device (type, capacity, version, serial),
+    // five for a connected one (its connection after the capacity).
     static constexpr int kFactRows = 7;
     static constexpr int kCapacityRow = 1;
     wxStaticText* factCaptions[kFactRows] = {};
     wxStaticText* factValues[kFactRows] = {};
     wxStaticText* warningLabel = nullptr;
+    wxStaticText* recordsLabel = nullptr;
+    wxStaticText* adviceLabel = nullptr;
     DeviceSummary shown; // what the page shows, for relabelling
     wxSizer* informationGrid = nullptr;
     wxSizer* storageBlock = nullptr;
-    wxSizer* bottomBlock = nullptr; // the storage block, or the warning
+    wxSizer* bottomBlock = nullptr; // the storage block and the records lines, or the warning
     SKHistogramCtrl* storageBar = nullptr;
     wxStaticText* capacityText = nullptr;
     wxStaticText* legendCaptions[kStoragePartCount] = {}; // audioCaption ... availableCaption

@@ -14,6 +14,7 @@
 #include "common/image_util.h"
 #include "device/detection/detection.h"
 #include "device/detection/do_detect_device.h"
+#include "device/device_events.h"
 #include "device/device_table.h"
 #include "device/sync_objects.h"
 #include "device/thread_events.h"
@@ -27,6 +28,7 @@
 #include "window/client/device_content_view.h"
 #include "window/client/device_info_view.h"
 #include "window/client/navigation_tree_ctrl_data.h"
+#include "window/client/no_device_view.h"
 #include "window/client/pane_hosts.h"
 #include "window/client/picture_icon_view.h"
 #include "window/client/right_pane.h"
@@ -35,6 +37,8 @@
 wxBEGIN_EVENT_TABLE(LeftPane, SkinnedPanel)
     EVT_BUTTON(LeftPane::ID_REFRESH_BUTTON, LeftPane::OnRefresh)
     EVT_THREAD(ID_DETECT_DONE, LeftPane::OnDetectDone)
+    EVT_THREAD(ID_DEVICE_EVENT, LeftPane::OnDeviceEvent)
+    EVT_TIMER(LeftPane::ID_HOT_PLUG_TIMER, LeftPane::OnHotPlugTimer)
     EVT_COMBOBOX(LeftPane::ID_DEVICE_SELECTOR, LeftPane::OnDeviceSelected)
     EVT_TREE_SEL_CHANGED(LeftPane::ID_NAVIGATION_TREE, LeftPane::OnNavigationTreeCtrlChanged)
     EVT_THREAD(ID_CAMERA_ROLL_NEXT, LeftPane::OnCameraRollNext)
@@ -51,6 +55,7 @@ constexpr int kLoaderEndWaitMs = 5000;
 } // namespace
 
 LeftPane::LeftPane(wxWindow* parent, wxBitmap* background, const wxPoint& position, const wxSize& size)
+    : hotPlugTimer_(this, ID_HOT_PLUG_TIMER)
 {
     if (!CreatePanel(parent, wxID_ANY, position, size, wxTAB_TRAVERSAL | wxBORDER_NONE, background))
         return;
@@ -77,6 +82,7 @@ LeftPane::LeftPane(wxWindow* parent, wxBitmap* background, const wxPoint& positi
     BuildImageList();
     UpdateTexts();
     SetDetectDoneReceiver(this);
+    SetDeviceEventReceiver(this);
     SetPictureLoaderReceiver(this);
 }
 
@@ -84,6 +90,8 @@ LeftPane::~LeftPane()
 {
     if (GetDetectDoneReceiver() == this)
         SetDetectDoneReceiver(nullptr);
+    if (GetDeviceEventReceiver() == this)
+        SetDeviceEventReceiver(nullptr);
     // Running loaders end; one waiting for an answer that dies with this pane
     // is woken. They are awaited (they need nothing from this thread any
     // more), so none is still copying or decoding when the program ends
@@ -169,6 +177,12 @@ void LeftPane::DetectDevices()
 {
     if (refreshButton_ == nullptr)
         return;
+    // The running detection owns the table; the next one follows it.
+    if (detecting_) {
+        detectAgain_ = true;
+        return;
+    }
+    detecting_ = true;
     refreshButton_->Disable();
     EnableToolBar(false);
     if (RightPane* rightPane = FindRegistered<RightPane>(kRightPaneSlot))
@@ -188,6 +202,7 @@ void LeftPane::DetectDevices()
     wxWindow* statusWindow = FindRegistered<wxWindow>(kStatusBarSlot);
     if (StartDetection(statusWindow != nullptr ? statusWindow->GetEventHandler() : nullptr))
         return;
+    detecting_ = false;
     refreshButton_->Enable();
     EnableToolBar(true);
     if (statusBar != nullptr)
@@ -202,10 +217,13 @@ void LeftPane::OnDetectDone(wxThreadEvent& event)
     int firstOpen = -1;
     int picked = -1;
     bool anyLocked = false;
+    wxString trustNotice;
     {
         wxMutexLocker lock(deviceTable.deviceTableMutex);
         for (int i = 0; i < deviceTable.deviceCount && i < DeviceTable::kSlotCount; ++i) {
             const DeviceSlot& slot = deviceTable.slots[i];
+            if (slot.awaitingTrust && trustNotice.empty())
+                trustNotice = slot.openProblem;
             if (!slot.inUse && !slot.needsPassword)
                 continue;
             const int entry = static_cast<int>(
@@ -223,6 +241,7 @@ void LeftPane::OnDetectDone(wxThreadEvent& event)
         statusBar->GetGauge()->Hide();
         statusBar->SetStatusText(wxString());
     }
+    ShowTrustNotice(trustNotice);
 
     if (!deviceSelector_->IsListEmpty()) {
         // The device picked before, once it is open (a backup just
@@ -239,9 +258,53 @@ void LeftPane::OnDetectDone(wxThreadEvent& event)
 
     refreshButton_->Enable();
     EnableToolBar(true);
+    detecting_ = false;
+    if (detectAgain_) {
+        // Devices came or went meanwhile: look again before asking anything.
+        detectAgain_ = false;
+        DetectDevices();
+        return;
+    }
     // Once this handler has returned: the question is a modal dialog.
     if (anyLocked)
         CallAfter(&LeftPane::AskForLockedBackups);
+}
+
+void LeftPane::ShowTrustNotice(const wxString& notice)
+{
+    NoDeviceView* noDevice = FindRegistered<NoDeviceView>(kNoDeviceViewSlot);
+    if (noDevice != nullptr && noDevice->GetNotice() != notice) {
+        noDevice->SetNotice(notice);
+        // The page grows by the notice's lines, and shrinks again without.
+        if (FrameHost* frame = FindRegistered<FrameHost>(kMainFrameSlot))
+            frame->FitToTexts();
+    }
+    // With another device open the page is not shown: the status bar tells.
+    if (!notice.empty() && !deviceSelector_->IsListEmpty())
+        if (StatusBarHost* statusBar = FindRegistered<StatusBarHost>(kStatusBarSlot))
+            statusBar->SetStatusText(notice);
+}
+
+void LeftPane::OnDeviceEvent(wxThreadEvent& event)
+{
+    TraceLine(wxString::Format("......Device event %d: ", event.GetInt()) + event.GetString());
+    // A device plugged in is announced more than once (added, then paired
+    // once the user trusts this computer); one detection after the news has
+    // settled does for all of it.
+    hotPlugTimer_.StartOnce(kHotPlugSettleMs);
+}
+
+void LeftPane::OnHotPlugTimer(wxTimerEvent&)
+{
+    // A detection frees the lists and closes the devices that an open dialog
+    // may be working on (an export behind its progress, the password
+    // question); it waits until the dialog is gone.
+    if (modalDialogs_.IsAnyOpen()) {
+        ++detectionsPutOff_;
+        hotPlugTimer_.StartOnce(kHotPlugSettleMs);
+        return;
+    }
+    DetectDevices();
 }
 
 void LeftPane::AskForLockedBackups()

@@ -17,15 +17,27 @@
 // detection again and is shown once it opens. One the user declined is not
 // asked for again, through any number of detections, until the user picks
 // it in the selector (or forgets the declines, File > Open Backup Folder...).
+//
+// Connected devices coming and going arrive as device events (see
+// device/device_events.h): each one (re)starts a short timer, and when the
+// news has settled the pane runs the detection the Refresh button runs. Never
+// two at once: one asked for while a detection runs follows when it ends, and
+// none starts under an open modal dialog (a message box, the password
+// question, an export's progress), where it waits until the dialog is gone.
+// A device asking "Trust This Computer?" is told of in the no-device page
+// (and in the status bar while another device is shown), not in a message box
+// each time a detection meets it.
 
 #include <set>
 
 #include <plist/plist.h>
 #include <wx/event.h>
 #include <wx/string.h>
+#include <wx/timer.h>
 #include <wx/treebase.h>
 
 #include "content/navigation_nodes.h"
+#include "window/base/modal_dialog_watch.h"
 #include "window/base/skinned_panel.h"
 
 class PictureIconView;
@@ -41,11 +53,15 @@ public:
         ID_DEVICE_SELECTOR = 201,
         ID_REFRESH_BUTTON = 202,
         ID_NAVIGATION_TREE = 203,
+        ID_HOT_PLUG_TIMER = 230,
     };
 
+    // How long the device events must be quiet before the detection runs.
+    static constexpr int kHotPlugSettleMs = 500;
+
     // Takes ownership of background (may be null). Registers the selector, the
-    // button and the tree, and receives the detection's completion event
-    // while it exists.
+    // button and the tree, and receives the detection's completion event and
+    // the device events while it exists.
     LeftPane(wxWindow* parent, wxBitmap* background, const wxPoint& position = wxDefaultPosition,
              const wxSize& size = wxDefaultSize);
     ~LeftPane() override;
@@ -54,8 +70,18 @@ public:
     void UpdateTexts();
     // Relabels the top-level categories: "Music (40)".
     void UpdateCounts();
-    // Starts a detection (the Refresh button, and the frame's first idle moment).
+    // Starts a detection (the Refresh button, the frame's first idle moment,
+    // devices coming and going); while one runs, another follows it.
     void DetectDevices();
+    bool IsDetecting() const { return detecting_; }
+    // A detection is asked for and not yet started: devices came or went
+    // less than kHotPlugSettleMs ago, under an open dialog, or while one ran.
+    bool IsDetectionPending() const { return hotPlugTimer_.IsRunning() || detectAgain_; }
+    // One was asked for while a detection ran and follows it.
+    bool IsDetectionQueued() const { return detectAgain_; }
+    // How many times devices coming or going found a modal dialog open and
+    // their detection was put off.
+    int DetectionsPutOff() const { return detectionsPutOff_; }
     // Asks again after the next detection for the backups the user declined.
     void ForgetDeclinedBackups() { declinedBackups_.clear(); }
 
@@ -76,6 +102,8 @@ public:
 private:
     void OnRefresh(wxCommandEvent& event);
     void OnDetectDone(wxThreadEvent& event);
+    void OnDeviceEvent(wxThreadEvent& event);
+    void OnHotPlugTimer(wxTimerEvent& event);
     void OnDeviceSelected(wxCommandEvent& event);
     void OnNavigationTreeCtrlChanged(wxTreeEvent& event);
     void OnCameraRollNext(wxThreadEvent& event);
@@ -93,6 +121,10 @@ private:
     void AddChildren(const wxTreeItemId& parent, const NavigationNode& node);
     // The tool bar's buttons, search box and commands, all on or all off.
     void EnableToolBar(bool enable);
+    // What a device waiting for the user's trust asks of the user (empty
+    // when none waits), in the no-device page, and in the status bar while
+    // another device is shown.
+    void ShowTrustNotice(const wxString& notice);
     // After a detection: asks for the password of the first closed backup
     // not declined (the one picked last first), and goes on to the next when
     // the user declines it.
@@ -110,6 +142,14 @@ private:
     std::set<wxString> declinedBackups_;
     // Off while the pane itself selects an entry after a detection.
     bool askOnPick_ = true;
+    // From the start of a detection to the end of its completion handler.
+    bool detecting_ = false;
+    // Another detection was asked for while one ran.
+    bool detectAgain_ = false;
+    int detectionsPutOff_ = 0;
+    // Restarted by every device event; the detection runs when it fires.
+    wxTimer hotPlugTimer_;
+    ModalDialogWatch modalDialogs_;
 
     wxDECLARE_EVENT_TABLE();
 };

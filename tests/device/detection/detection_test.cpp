@@ -10,6 +10,7 @@
 #include <wx/event.h>
 #include <wx/filefn.h>
 #include <wx/time.h>
+#include <wx/translation.h>
 #include <wx/utils.h>
 
 #include "app/base/language.h"
@@ -175,16 +176,72 @@ TEST_F(DetectionTest, InitialisationResultsGiveTheirTexts)
     } cases[] = {
         {POD_INIT_NO_DEVICE, "No device detected, try to connect it."},
         {POD_INIT_LOCKED, "Device is protected by passcode,unlock it first."},
-        {7, "Device connect failed."},
+        {POD_INIT_TRUST_DENIED,
+         "The device does not trust this computer. Unplug it, plug it in again and tap Trust."},
+        {POD_INIT_NOT_PAIRED, "The device is not paired with this computer. Unlock it, unplug it, plug it in "
+                              "again and tap Trust."},
+        {9, "Device connect failed."},
         {-1, "Device connect failed."},
     };
     for (const auto& c : cases) {
-        world->devices = {{"d", "iPhone", "P", c.result}};
+        world->devices = {{"d", "usb", "P", c.result}};
         Detect();
         ASSERT_NE(recorder.Done(), nullptr);
         EXPECT_EQ(recorder.Done()->text, c.text) << c.result;
         EXPECT_FALSE(SlotInUse(0));
+        wxMutexLocker lock(deviceTable.deviceTableMutex);
+        EXPECT_EQ(deviceTable.slots[0].openProblem, c.text) << c.result;
+        EXPECT_FALSE(deviceTable.slots[0].awaitingTrust) << c.result;
     }
+}
+
+TEST_F(DetectionTest, DeviceAwaitingTrustIsToldWithoutAnErrorText)
+{
+    const char* const kPending = "Unlock the device and tap Trust on its \"Trust This Computer?\" question. The "
+                                 "program goes on by itself once the device trusts this computer.";
+    // Alone: the detection ends without a text for a message box.
+    world->devices = {{"waiting", "usb", "Phone", POD_INIT_TRUST_PENDING}};
+    Detect();
+    ASSERT_NE(recorder.Done(), nullptr);
+    EXPECT_EQ(recorder.Done()->text, "");
+    EXPECT_FALSE(SlotInUse(0));
+    {
+        wxMutexLocker lock(deviceTable.deviceTableMutex);
+        EXPECT_TRUE(deviceTable.slots[0].awaitingTrust);
+        EXPECT_EQ(deviceTable.slots[0].openProblem, kPending);
+    }
+
+    // Beside a locked device the box tells of the locked one; once the user
+    // trusted, the same slot opens and forgets that it waited.
+    world->devices = {{"waiting", "usb", "Phone", POD_INIT_TRUST_PENDING},
+                      {"locked", "usb", "Pad", POD_INIT_LOCKED}};
+    Detect();
+    EXPECT_EQ(recorder.Done()->text, "Device is protected by passcode,unlock it first.");
+    world->devices = {{"waiting", "usb", "Phone", POD_INIT_READY}};
+    Detect();
+    EXPECT_EQ(recorder.Done()->text, "");
+    EXPECT_TRUE(SlotInUse(0));
+    wxMutexLocker lock(deviceTable.deviceTableMutex);
+    EXPECT_FALSE(deviceTable.slots[0].awaitingTrust);
+    EXPECT_TRUE(deviceTable.slots[0].openProblem.empty());
+}
+
+TEST(DetectionTexts, TrustTextsAreInEveryCatalogue)
+{
+    const char* const ids[] = {
+        "Unlock the device and tap Trust on its \"Trust This Computer?\" question. The program goes on by itself "
+        "once the device trusts this computer.",
+        "The device does not trust this computer. Unplug it, plug it in again and tap Trust.",
+        "The device is not paired with this computer. Unlock it, unplug it, plug it in again and tap Trust.",
+    };
+    for (int language : {kLanguageGerman, kLanguageFrench, kLanguageItalian, kLanguageJapanese,
+                         kLanguageChineseSimplified, kLanguageChineseTraditional}) {
+        SCOPED_TRACE(language);
+        InstallLocale(language);
+        for (const char* id : ids)
+            EXPECT_NE(wxTranslations::Get()->GetTranslatedString(id, "language"), nullptr) << id;
+    }
+    InstallLocale(kLanguageEnglish);
 }
 
 TEST_F(DetectionTest, PathDeviceGetsNoWorkingFolderAndNoInitialize)

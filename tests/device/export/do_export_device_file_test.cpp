@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include "app/base/language.h"
+#include "device/detection/detection.h"
 #include "device/export/do_export_device_file.h"
 #include "device/export/export_progress_state.h"
 #include "device/export/export_run.h"
@@ -25,6 +26,7 @@
 #include "device/export/file_export.h"
 #include "device/sync_objects.h"
 #include "export_fixture.h"
+#include "support/fake_device_service.h"
 #include "support/read_only_folder.h"
 #include "support/scoped_tmpfs.h"
 #include "support/temp_home.h"
@@ -352,6 +354,55 @@ TEST_F(FileExportTest, UnpluggedDeviceFailsTheItemsLeft)
     EXPECT_EQ(FolderEntries(destination), (std::set<std::string>{"First.mp3"}));
     EXPECT_EQ(Read("First.mp3"), "first");
     ExpectTally(unplugging.GetTally(), 1, 2, ExportFailure::kDeviceDisconnected, "Second");
+}
+
+// A connected device pulled out half-way through a copy: the library answers
+// the copy with a failure (here after leaving half the file, which it should
+// not), and the device is gone from the list.
+TEST(FileExportOnAConnectedDevice, UnpluggedMidCopyLeavesNothingPartialAndSaysSo)
+{
+    InstallLocale(kLanguageEnglish);
+    FakeDeviceWorld& world = InstallFakeDeviceServices();
+    world.devices.push_back(FakeDeviceSpec("00008110-000A1B2C3D4E5F60", "usb", "Anna's iPhone"));
+    RunDetection(nullptr);
+    int copies = 0; // the export thread's only, until the export has finished
+    world.copyFile = [&](const char*, const char* localPath) {
+        ++copies;
+        if (copies == 1) {
+            WriteTextFile(localPath, "first");
+            return POD_COPY_OK;
+        }
+        WriteTextFile(localPath, "half of the sec");
+        world.devices.clear(); // unplugged: the listing no longer has it
+        return POD_COPY_FAILED;
+    };
+    const std::string destination = MakeTempFolder("unplugged-export-to");
+    auto request = std::make_unique<ExportCatalogInfo>();
+    request->destination = wxString::FromUTF8(destination);
+    request->AddItem("/iTunes_Control/Music/F00/ABCD.mp3", "First");
+    request->AddItem("/iTunes_Control/Music/F01/EFGH.mp3", "Second");
+    request->AddItem("/iTunes_Control/Music/F02/IJKL.mp3", "Third");
+    FinishedRecorder finished;
+    ExportProgressState progress(&finished);
+    request->progressDialog = &progress;
+    ASSERT_TRUE(LaunchFileExport(std::move(request)));
+    ASSERT_TRUE(finished.WaitForFinished());
+
+    EXPECT_EQ(finished.lastOutcome, kExportFailed);
+    EXPECT_EQ(copies, 2); // nothing more is asked of a device that is gone
+    // The whole first file, nothing of the second: no partial file, no work folder.
+    EXPECT_EQ(FolderEntries(destination), (std::set<std::string>{"First.mp3"}));
+    EXPECT_EQ(ReadTextFile(destination + "/First.mp3"), "first");
+    const ExportTally tally = progress.GetTally();
+    EXPECT_EQ(tally.Written(), 1);
+    EXPECT_EQ(tally.Failed(), 2);
+    EXPECT_EQ(tally.FirstFailure(), ExportFailure::kDeviceDisconnected);
+    EXPECT_EQ(ExportTallyMessage(tally), "Some items could not be exported.\n\nWritten: 1\nFailed: 2\n\n"
+                                         "First failure: Second\nThe device was disconnected.");
+
+    InstallFakeDeviceServices();
+    RunDetection(nullptr);
+    UninstallFakeDeviceServices();
 }
 
 TEST_F(FileExportTest, EmptyItemListFinishesAtOnce)

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 #include <wx/image.h>
@@ -54,9 +55,9 @@ protected:
         // Devices of other tests are closed by the library that opened them.
         setenv("HANDOVER_DEVICES", "", 1);
         RunDetection(nullptr);
-        FakeDeviceWorld& world = InstallFakeDeviceServices();
-        world.devices.push_back(FakeDeviceSpec("fake-phone", "path"));
-        world.copyFile = [this](const char* devicePath, const char* localPath) {
+        world = &InstallFakeDeviceServices();
+        world->devices.push_back(FakeDeviceSpec("fake-phone", "path"));
+        world->copyFile = [this](const char* devicePath, const char* localPath) {
             ++copies;
             lastDevicePath = devicePath;
             if (failuresLeft > 0) {
@@ -102,6 +103,7 @@ protected:
                 info.thumbnail ? info.thumbnail->GetSize() : wxSize()};
     }
 
+    FakeDeviceWorld* world = nullptr;
     std::atomic<int> copies{0};
     int failuresLeft = 0;
     fs::path source = kJpeg;
@@ -369,5 +371,66 @@ TEST_F(ThumbnailFetchTest, OldCopyOfAFileNoLongerFetchedIsRemoved)
         testing::internal::GetCapturedStdout();
         EXPECT_FALSE(info.bitmapReady) << name;
         EXPECT_FALSE(fs::exists(cacheFolder / name)) << name;
+    }
+}
+
+TEST_F(ThumbnailTest, TheDevicesOwnThumbnailComesFirstAndTheWholePictureAfterIt)
+{
+    const std::string kGarbage = "not a picture";
+    const struct {
+        const char* devicePath;
+        int answer;                // what CopyThumbnailToLocal answers
+        const std::string* writes; // what it leaves at the target; null: nothing
+        int wholeCopies;
+        bool thumbnail;
+    } cases[] = {
+        // A picture the decoder cannot read itself gets the device's JPEG.
+        {"/DCIM/100APPLE/IMG_0001.HEIC", POD_COPY_OK, &kJpeg, 0, true},
+        // The small picture may be a PNG whatever the item is.
+        {"/DCIM/100APPLE/IMG_0002.JPG", POD_COPY_OK, &kPng, 0, true},
+        // None on the device, or one that does not decode: the whole picture.
+        {"/DCIM/100APPLE/IMG_0003.JPG", POD_COPY_FAILED, nullptr, 1, true},
+        {"/DCIM/100APPLE/IMG_0004.JPG", POD_COPY_OK, &kGarbage, 1, true},
+        {"/DCIM/100APPLE/IMG_0005.JPG", POD_COPY_OK, nullptr, 1, true},
+        // A failure that still left a file is not believed.
+        {"/DCIM/100APPLE/IMG_0006.JPG", POD_COPY_FAILED, &kJpeg, 1, true},
+        // Without either, no thumbnail: a HEIC is never fetched whole.
+        {"/DCIM/100APPLE/IMG_0007.HEIC", POD_COPY_FAILED, nullptr, 0, false},
+    };
+    std::vector<std::string> asked;
+    std::vector<std::string> targets;
+    const std::string* writes = nullptr;
+    int answer = POD_COPY_OK;
+    world->copyThumbnail = [&](const char* devicePath, const char* localPath) {
+        asked.push_back(devicePath);
+        targets.push_back(localPath);
+        if (writes == &kGarbage)
+            WriteTextFile(localPath, kGarbage);
+        else if (writes != nullptr)
+            fs::copy_file(*writes, fs::u8path(localPath));
+        return answer;
+    };
+    // The devices are opened with the entry the world offers now.
+    RunDetection(nullptr);
+    {
+        wxMutexLocker lock(deviceTable.deviceTableMutex);
+        deviceTable.currentIndex = 0;
+    }
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.devicePath);
+        copies = 0;
+        asked.clear();
+        targets.clear();
+        writes = c.writes;
+        answer = c.answer;
+        const Result info = Load(c.devicePath);
+        ASSERT_EQ(asked, std::vector<std::string>{c.devicePath});
+        const std::string name = fs::u8path(c.devicePath).filename().string();
+        EXPECT_EQ(fs::u8path(targets[0]), CacheFolder() / (name + ".thumbnail"));
+        EXPECT_EQ(copies, c.wholeCopies);
+        EXPECT_EQ(info.bitmapReady, c.thumbnail);
+        if (c.thumbnail) {
+            EXPECT_EQ(info.size, wxSize(100, 100));
+        }
     }
 }
