@@ -1,5 +1,7 @@
 #include "window/status_bar.h"
 
+#include <algorithm>
+
 #include <wx/font.h>
 #include <wx/gauge.h>
 #include <wx/sizer.h>
@@ -21,7 +23,9 @@ StatusBar::StatusBar(wxWindow* parent, const wxPoint& position, const wxSize& si
     innerPanel_->CreatePanel(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, nullptr);
     innerSizer_ = new wxBoxSizer(wxHORIZONTAL);
 
-    statusText_ = new wxStaticText(innerPanel_, wxID_ANY, wxString());
+    // A long text is cut at its end rather than widening the window.
+    statusText_ = new wxStaticText(innerPanel_, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize,
+                                   wxST_NO_AUTORESIZE | wxST_ELLIPSIZE_END);
     statusText_->SetFont(wxFont(12, wxFONTFAMILY_ROMAN, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL));
     statusText_->SetForegroundColour(wxColour(255, 255, 255));
     innerSizer_->Add(statusText_, 0, wxALL | wxALIGN_CENTER_VERTICAL, 0);
@@ -62,6 +66,17 @@ wxString StatusBar::GetStatusText() const
 
 void StatusBar::LayOutText()
 {
+    // The text takes what it needs, but never so much that the bar (and with
+    // it the window fitted to its contents) grows past its present width:
+    // the gauge keeps its share and a longer text ends in an ellipsis, whole
+    // in its tooltip.
+    constexpr int kSmallestShare = 240;
+    constexpr int kGaugeShare = 160;
+    const wxString text = statusText_->GetLabelText();
+    const int wanted = statusText_->GetTextExtent(text).x + 4;
+    const int room = std::max(kSmallestShare, innerPanel_->GetClientSize().x - kGaugeShare);
+    statusText_->SetMinSize(wxSize(std::min(wanted, room), -1));
+    statusText_->SetToolTip(wanted > room ? text : wxString());
     innerPanel_->Layout();
     innerSizer_->Fit(innerPanel_);
     Layout();

@@ -50,7 +50,8 @@ TEST_F(ConnectedDeviceCli, ListNamesConnectedDevicesByTheirConnection)
 {
     const ProgramResult result = Run({"list"});
     ASSERT_EQ(result.status, 0) << result.err;
-    EXPECT_NE(result.out.find(iphone_ + "\tusb\tAnna's iPhone\tiPhone\t17.3.1\n"), std::string::npos) << result.out;
+    EXPECT_NE(result.out.find(iphone_ + "\tusb\tAnna's iPhone\tiPhone\t17.3.1\n"), std::string::npos)
+        << result.out;
     EXPECT_NE(result.out.find(ipad_ + "\tnetwork\t"), std::string::npos) << result.out;
     EXPECT_NE(result.out.find("\tbackup\tAnna's iPhone ("), std::string::npos) << result.out;
 }
@@ -58,7 +59,8 @@ TEST_F(ConnectedDeviceCli, ListNamesConnectedDevicesByTheirConnection)
 TEST_F(ConnectedDeviceCli, ExportCopiesPicturesAndMusicWholeAndRecordsFromTheBackup)
 {
     const fs::path out = MakeTempFolder("usb-export");
-    const ProgramResult result = Run({"export", iphone_, "camera-roll", "music", "contacts", "--to", out.string()});
+    const ProgramResult result = Run(
+        {"export", iphone_, "camera-roll", "music", "contacts", "--to", out.string()});
     ASSERT_EQ(result.status, 0) << result.err;
     std::size_t pictures = 0;
     std::size_t songs = 0;
