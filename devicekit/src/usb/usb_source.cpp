@@ -6,6 +6,7 @@
 #include "backup/photo_library.h"
 #include "backup/voice_memo_library.h"
 #include "book_catalog.h"
+#include "device_file.h"
 #include "exif_thumbnail.h"
 #include "file_descriptor.h"
 #include "media_library.h"
@@ -80,12 +81,7 @@ std::string Join(const std::string& folder, const std::string& name)
 
 bool HasJpegExtension(const std::string& path)
 {
-    const std::size_t dot = path.rfind('.');
-    if (dot == std::string::npos)
-        return false;
-    std::string extension = path.substr(dot + 1);
-    std::transform(extension.begin(), extension.end(), extension.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    const std::string extension = DeviceFile::Extension(path);
     return extension == "jpg" || extension == "jpeg";
 }
 
@@ -142,20 +138,7 @@ UsbSource::~UsbSource()
 
 bool UsbSource::IsSafeDevicePath(const char* path)
 {
-    if (path == nullptr || path[0] != '/')
-        return false;
-    const std::string text(path);
-    std::size_t start = 1;
-    while (start <= text.size()) {
-        std::size_t end = text.find('/', start);
-        if (end == std::string::npos)
-            end = text.size();
-        const std::string part = text.substr(start, end - start);
-        if (part == "." || part == "..")
-            return false;
-        start = end + 1;
-    }
-    return true;
+    return path != nullptr && DeviceFile::IsPlainPath(path);
 }
 
 int UsbSource::Initialize(const char* workingFolder)

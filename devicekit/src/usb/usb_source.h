@@ -46,7 +46,7 @@ public:
 
     // Files listed below one picture folder, at most (a guard, not a format rule).
     static constexpr std::size_t kMaxListedFiles = 500000;
-    // A device path we pass on: absolute, no "." or ".." component, no NUL.
+    // A device path we pass on: absolute, UTF-8, no empty, "." or ".." component.
     static bool IsSafeDevicePath(const char* path);
 
 private:
