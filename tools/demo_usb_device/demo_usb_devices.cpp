@@ -27,7 +27,7 @@ UsbIdentity AnnasIPhone()
     id.productType = "iPhone15,2";
     id.productVersion = "17.3.1";
     id.deviceClass = "iPhone";
-    id.serialNumber = "F2LXK0QJPLJM";
+    id.serialNumber = "F2LZK0QXPLJM";
     id.buildVersion = "21D61";
     id.udid = DemoUsbDevices::kIPhoneUdid;
     id.extra = {{"HardwareModel", "D73AP"},           {"CPUArchitecture", "arm64e"},

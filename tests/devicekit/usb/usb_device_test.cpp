@@ -146,7 +146,7 @@ TEST_F(UsbDeviceTest, SummaryComesFromLockdownAndTheDiskUsageDomain)
     EXPECT_EQ(StringOf(info.get(), "DeviceName"), "Anna's iPhone");
     EXPECT_EQ(StringOf(info.get(), "Type"), "iPhone");
     EXPECT_EQ(StringOf(info.get(), "Version"), "17.3.1");
-    EXPECT_EQ(StringOf(info.get(), "SerialNumber"), "F2LXK0QJPLJM");
+    EXPECT_EQ(StringOf(info.get(), "SerialNumber"), "F2LZK0QXPLJM");
     EXPECT_EQ(StringOf(info.get(), "Connection"), "USB");
     const std::uint64_t capacity = UintOf(info.get(), "Catacity");
     const std::uint64_t available = UintOf(info.get(), "Available");
