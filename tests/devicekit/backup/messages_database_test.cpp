@@ -5,6 +5,7 @@
 // damaged.
 
 #include "backup/messages_database.h"
+#include "record_encodings.h"
 
 #include "backup/apple_time.h"
 #include "sqlite_builder.h"
@@ -105,18 +106,7 @@ const char kMark[] = "\xef\xbf\xbc"; // U+FFFC
 // database holds: the head with the string's classes, the string, the runs.
 Blob Archive(const std::string& text)
 {
-    const std::string head = std::string("\x04\x0bstreamtyped\x81\xe8\x03\x84\x01\x40\x84\x84\x84\x12", 17) +
-                             "NSAttributedString" + std::string("\x00\x84\x84\x08", 4) + "NSObject" +
-                             std::string("\x00\x85\x92\x84\x84\x84", 6);
-    const std::string tail = std::string("\x86\x84\x02iI\x01\x05\x92\x84\x84\x84\x0c", 12) + "NSDictionary" +
-                             std::string("\x00\x94\x84\x01i\x01\x92\x84\x96\x96\x1d", 11) +
-                             "__kIMMessagePartAttributeName";
-    std::string length;
-    if (text.size() < 0x80)
-        length = std::string(1, static_cast<char>(text.size()));
-    else
-        length = std::string{'\x81', static_cast<char>(text.size() & 0xff), static_cast<char>(text.size() >> 8)};
-    return Blob{head + "\x08NSString" + std::string("\x01\x94\x84\x01+", 5) + length + text + tail};
+    return Blob{RecordEncodings::AttributedBody(text, "NSString", std::string("\x01\x94\x84\x01+", 5))};
 }
 
 std::string Shown(const char* text)

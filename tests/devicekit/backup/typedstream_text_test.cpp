@@ -3,6 +3,7 @@
 // damaged ones.
 
 #include "backup/typedstream_text.h"
+#include "record_encodings.h"
 
 #include <gtest/gtest.h>
 
@@ -14,31 +15,15 @@ namespace {
 
 using devicekit::TypedStreamText;
 
-// The bytes before the string object: the signature, the system's version,
-// then NSAttributedString and NSObject, whose classes the string refers to.
-const std::string kHead = std::string("\x04\x0bstreamtyped\x81\xe8\x03\x84\x01\x40\x84\x84\x84\x12", 17) +
-                          "NSAttributedString" + std::string("\x00\x84\x84\x08", 4) + "NSObject" +
-                          std::string("\x00\x85\x92\x84\x84\x84", 6);
-// What follows the text: the attribute runs and their dictionary.
-const std::string kTail = std::string("\x86\x84\x02iI\x01\x05\x92\x84\x84\x84\x0c", 12) + "NSDictionary" +
-                          std::string("\x00\x94\x84\x01i\x01\x92\x84\x96\x96\x1d", 11) +
-                          "__kIMMessagePartAttributeName";
+const std::string kHead = RecordEncodings::ArchiveHead();
+const std::string kTail = RecordEncodings::ArchiveTail();
 
-std::string LengthBytes(std::size_t length)
-{
-    if (length < 0x80)
-        return std::string(1, static_cast<char>(length));
-    if (length <= 0xffff)
-        return std::string{'\x81', static_cast<char>(length & 0xff), static_cast<char>(length >> 8)};
-    return std::string{'\x82', static_cast<char>(length & 0xff), static_cast<char>((length >> 8) & 0xff),
-                       static_cast<char>((length >> 16) & 0xff), static_cast<char>(length >> 24)};
-}
-
+// An archive in the messages database's layout, with the string object's
+// class name and type header as given.
 std::string Archive(const std::string& text, const std::string& className = "NSString",
                     const std::string& typeHeader = std::string("\x01\x94\x84\x01+", 5))
 {
-    return kHead + static_cast<char>(className.size()) + className + typeHeader + LengthBytes(text.size()) + text +
-           kTail;
+    return RecordEncodings::AttributedBody(text, className, typeHeader);
 }
 
 std::optional<std::string> Read(const std::string& bytes)
