@@ -129,6 +129,22 @@ int Run(const fs::path& largeDevice, const fs::path& work)
         pictures = count(slot.cameraRoll);
     }
     std::printf("detection of %zu songs and %zu pictures: %.2f s (best of 3)\n", songs, pictures, detection);
+    // Where a detection's time goes, on a device opened afresh.
+    {
+        PodDeviceService* service = CreatePodDeviceService();
+        PodDevice* fresh = service->OpenDevice(udid.c_str(), "usb");
+        const fs::path folder = work / "breakdown";
+        fs::create_directories(folder);
+        const double open = SecondsOf([&] { fresh->Initialize(fresh, folder.c_str()); });
+        const double info = SecondsOf([&] { plist_free(fresh->GetDeviceInfo(fresh)); });
+        const double music = SecondsOf([&] { plist_free(fresh->GetMusic(fresh, 0, 0)); });
+        const double roll = SecondsOf([&] { plist_free(fresh->GetCameraRoll(fresh, 0, 0)); });
+        std::printf("  of which: session %.2f s, summary with the media library %.2f s, music %.2f s, "
+                    "camera roll %.2f s\n",
+                    open, info, music, roll);
+        service->CloseDevice(fresh);
+        FreePodDeviceService(service);
+    }
 
     const std::string big = "/iTunes_Control/Music/F00/BIGF.m4v";
     const std::uint64_t bigBytes = fs::file_size(largeDevice / "afc/iTunes_Control/Music/F00/BIGF.m4v");

@@ -20,8 +20,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <filesystem>
+#include <thread>
 
 namespace devicekit {
 
@@ -58,11 +60,6 @@ std::uint64_t ListBytes(const PlistPtr& list)
     for (uint32_t i = 0; i < plist_array_get_size(items); ++i)
         bytes += UintOf(plist_array_get_item(items, i), "size");
     return bytes;
-}
-
-PlistPtr Copy(const PlistPtr& list)
-{
-    return list ? PlistPtr(plist_copy(list.get())) : PlistPtr();
 }
 
 std::string ClassOf(const DeviceValues& values)
@@ -200,48 +197,106 @@ std::string UsbSource::CopyDatabase(const char* devicePath, const char* localNam
     return local;
 }
 
-const MediaLibraryLists& UsbSource::Media() const
+void UsbSource::ReadMediaLocked() const
 {
-    std::lock_guard<std::mutex> lock(mutex_);
-    if (!media_) {
-        const std::string database = connection_ ? CopyDatabase(kMediaLibrary, "MediaLibrary.sqlitedb") : "";
-        media_ = std::make_unique<MediaLibraryLists>(database.empty() ? MediaLibraryLists{}
-                                                                      : MediaLibrary::Read(database));
+    const std::string database = connection_ ? CopyDatabase(kMediaLibrary, "MediaLibrary.sqlitedb") : "";
+    media_ = std::make_unique<MediaLibraryLists>(database.empty() ? MediaLibraryLists{}
+                                                                  : MediaLibrary::Read(database));
+    if (!mediaBytes_) {
+        const MediaLibraryLists& media = *media_;
+        mediaBytes_ = MediaBytes{ListBytes(media.music) + ListBytes(media.podcasts) + ListBytes(media.audiobooks) +
+                                     ListBytes(media.ringtones),
+                                 ListBytes(media.movies) + ListBytes(media.tvShows)};
     }
-    return *media_;
 }
 
-std::vector<DeviceFile> UsbSource::ListFiles(const std::string& folder, std::size_t maxDepth) const
+UsbSource::MediaBytes UsbSource::MediaSizes() const
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (!mediaBytes_)
+        ReadMediaLocked();
+    return *mediaBytes_;
+}
+
+PlistPtr UsbSource::MediaList(PlistPtr MediaLibraryLists::*list) const
+{
+    // Each list is handed out once as read (a detection asks for each list
+    // once, and a copy of 50,000 songs costs as much as reading them); one
+    // asked for again is read again.
+    std::lock_guard<std::mutex> lock(mutex_);
+    const bool taken = std::find(mediaTaken_.begin(), mediaTaken_.end(), list) != mediaTaken_.end();
+    if (!media_ || taken) {
+        ReadMediaLocked();
+        mediaTaken_.clear();
+    }
+    mediaTaken_.push_back(list);
+    return std::move((*media_).*list);
+}
+
+std::vector<AfcEntry> UsbSource::StatAll(const std::vector<std::string>& paths, std::vector<char>* found) const
+{
+    std::vector<AfcEntry> entries(paths.size());
+    found->assign(paths.size(), 0);
+    std::atomic<std::size_t> next{0};
+    auto work = [&] {
+        Lease afc = Files();
+        if (!afc)
+            return;
+        for (std::size_t i = next++; i < paths.size(); i = next++)
+            (*found)[i] = afc->Stat(paths[i], &entries[i]) ? 1 : 0;
+    };
+    // Each answer costs a round trip to the device: a few connections at
+    // once keep the cable busy while each waits.
+    const std::size_t helpers = std::min<std::size_t>(kListingConnections - 1, paths.size() / 256);
+    std::vector<std::thread> threads;
+    for (std::size_t i = 0; i < helpers; ++i)
+        threads.emplace_back(work);
+    work();
+    for (std::thread& thread : threads)
+        thread.join();
+    return entries;
+}
+
+std::vector<DeviceFile> UsbSource::ListFiles(const std::string& folder, std::size_t maxDepth,
+                                             bool (*wanted)(const std::string& name)) const
 {
     std::vector<DeviceFile> files;
-    Lease afc = Files();
-    if (!afc)
-        return files;
     // Folders only by their own type: links are never followed, so a link
     // back up the tree cannot make the walk loop.
-    struct Pending {
-        std::string path;
-        std::size_t depth;
-    };
-    std::vector<Pending> pending{{folder, 0}};
-    std::vector<std::string> names;
-    while (!pending.empty() && files.size() < kMaxListedFiles) {
-        const Pending current = pending.back();
-        pending.pop_back();
-        if (!afc->List(current.path, &names, kMaxListedFiles))
-            continue;
-        std::sort(names.begin(), names.end());
-        for (const std::string& name : names) {
-            if (name.find('\0') != std::string::npos || name.find('/') != std::string::npos)
+    std::vector<std::string> level{folder};
+    for (std::size_t depth = 0; !level.empty() && files.size() < kMaxListedFiles; ++depth) {
+        std::vector<std::string> paths;
+        {
+            Lease afc = Files();
+            if (!afc)
+                break;
+            std::vector<std::string> names;
+            for (const std::string& current : level) {
+                if (!afc->List(current, &names, kMaxListedFiles))
+                    continue;
+                for (const std::string& name : names) {
+                    if (name.find('\0') != std::string::npos || name.find('/') != std::string::npos)
+                        continue;
+                    // What the list leaves out anyway (the edit files beside
+                    // each photo) costs no round trip; a name without an
+                    // extension may be a folder.
+                    if (!wanted(name) && (depth >= maxDepth || !DeviceFile::Extension(name).empty()))
+                        continue;
+                    if (paths.size() < kMaxListedFiles)
+                        paths.push_back(Join(current, name));
+                }
+            }
+        }
+        std::vector<char> found;
+        const std::vector<AfcEntry> entries = StatAll(paths, &found);
+        level.clear();
+        for (std::size_t i = 0; i < paths.size(); ++i) {
+            if (!found[i])
                 continue;
-            const std::string path = Join(current.path, name);
-            AfcEntry entry;
-            if (!afc->Stat(path, &entry))
-                continue;
-            if (entry.kind == AfcEntry::Kind::Folder && current.depth < maxDepth)
-                pending.push_back(Pending{path, current.depth + 1});
-            else if (entry.kind == AfcEntry::Kind::File && files.size() < kMaxListedFiles)
-                files.push_back(DeviceFile{path, entry.size, entry.modified});
+            if (entries[i].kind == AfcEntry::Kind::Folder && depth < maxDepth)
+                level.push_back(paths[i]);
+            else if (entries[i].kind == AfcEntry::Kind::File && wanted(paths[i]) && files.size() < kMaxListedFiles)
+                files.push_back(DeviceFile{paths[i], entries[i].size, entries[i].modified});
         }
     }
     return files;
@@ -258,7 +313,7 @@ PlistPtr UsbSource::Pictures(const std::string& folder) const
             photoLibrary_ = CopyDatabase(kPhotoLibrary, "Photos.sqlite");
         library = *photoLibrary_;
     }
-    const std::vector<DeviceFile> files = ListFiles(folder, 3);
+    const std::vector<DeviceFile> files = ListFiles(folder, 3, &DeviceFile::IsPicture);
     if (files.empty())
         return PlistPtr();
     return PictureList::Build(files, library.empty() ? std::unordered_map<std::string, PhotoAsset>()
@@ -269,7 +324,7 @@ PlistPtr UsbSource::VoiceMemos() const
 {
     if (!connection_)
         return PlistPtr();
-    const std::vector<DeviceFile> files = ListFiles(kRecordings, 1);
+    const std::vector<DeviceFile> files = ListFiles(kRecordings, 1, &DeviceFile::IsRecording);
     if (files.empty())
         return PlistPtr();
     const std::string database = CopyDatabase(kRecordingsDatabase, "Recordings.db");
@@ -320,10 +375,9 @@ PlistPtr UsbSource::GetDeviceInfo() const
     if (available == 0)
         available = UintOf(usage, "AmountDataAvailable");
     available = std::min(available, capacity);
-    const MediaLibraryLists& media = Media();
-    const std::uint64_t audio = ListBytes(media.music) + ListBytes(media.podcasts) + ListBytes(media.audiobooks) +
-                                ListBytes(media.ringtones);
-    const std::uint64_t video = ListBytes(media.movies) + ListBytes(media.tvShows);
+    const MediaBytes media = MediaSizes();
+    const std::uint64_t audio = media.audio;
+    const std::uint64_t video = media.video;
     const std::uint64_t photos = UintOf(usage, "PhotoUsage") + UintOf(usage, "CameraUsage");
     const std::uint64_t used = capacity - available;
     const std::uint64_t known = audio + video + photos;
@@ -344,19 +398,19 @@ PlistPtr UsbSource::GetList(DeviceList list) const
 {
     switch (list) {
     case DeviceList::Music:
-        return Copy(Media().music);
+        return MediaList(&MediaLibraryLists::music);
     case DeviceList::Playlists:
-        return Copy(Media().playlists);
+        return MediaList(&MediaLibraryLists::playlists);
     case DeviceList::Movies:
-        return Copy(Media().movies);
+        return MediaList(&MediaLibraryLists::movies);
     case DeviceList::Podcasts:
-        return Copy(Media().podcasts);
+        return MediaList(&MediaLibraryLists::podcasts);
     case DeviceList::TvShows:
-        return Copy(Media().tvShows);
+        return MediaList(&MediaLibraryLists::tvShows);
     case DeviceList::Audiobooks:
-        return Copy(Media().audiobooks);
+        return MediaList(&MediaLibraryLists::audiobooks);
     case DeviceList::Ringtones:
-        return Copy(Media().ringtones);
+        return MediaList(&MediaLibraryLists::ringtones);
     case DeviceList::VoiceMemos:
         return VoiceMemos();
     case DeviceList::Photos:

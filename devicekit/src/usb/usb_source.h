@@ -6,9 +6,11 @@
 // (with their -wal and -shm, where the newest rows often are) and from
 // listings of its picture folders. Contacts, messages, notes and bookmarks
 // are not reachable that way: they come from the device's newest backup.
+#include "afc_connection.h"
 #include "device_backup.h"
 #include "device_connection.h"
 #include "device_source.h"
+#include "media_library.h"
 #include "usb_device_list.h"
 
 #include <memory>
@@ -20,8 +22,8 @@
 namespace devicekit {
 
 class AfcConnection;
+struct AfcEntry;
 struct DeviceFile;
-struct MediaLibraryLists;
 
 class UsbSource : public DeviceSource {
 public:
@@ -46,6 +48,8 @@ public:
 
     // Files listed below one picture folder, at most (a guard, not a format rule).
     static constexpr std::size_t kMaxListedFiles = 500000;
+    // File-service connections a listing uses at once.
+    static constexpr std::size_t kListingConnections = 4;
     // A device path we pass on: absolute, UTF-8, no empty, "." or ".." component.
     static bool IsSafeDevicePath(const char* path);
 
@@ -59,9 +63,20 @@ private:
     // Copies a device database with its -wal and -shm into the working
     // folder; the local path, or empty when the device has none.
     std::string CopyDatabase(const char* devicePath, const char* localName) const;
-    const MediaLibraryLists& Media() const;
-    // The picture and video files below a device folder, by path.
-    std::vector<DeviceFile> ListFiles(const std::string& folder, std::size_t maxDepth) const;
+    // Bytes of the audio and of the video the media library lists.
+    struct MediaBytes {
+        std::uint64_t audio = 0;
+        std::uint64_t video = 0;
+    };
+    MediaBytes MediaSizes() const;
+    PlistPtr MediaList(PlistPtr MediaLibraryLists::*list) const;
+    void ReadMediaLocked() const; // with mutex_ held
+    // The files below a device folder that `wanted` takes by their name.
+    std::vector<DeviceFile> ListFiles(const std::string& folder, std::size_t maxDepth,
+                                      bool (*wanted)(const std::string& name)) const;
+    // Each path's entry, asked on several connections at once; found[i] is
+    // 0 where the device did not answer.
+    std::vector<AfcEntry> StatAll(const std::vector<std::string>& paths, std::vector<char>* found) const;
     PlistPtr Pictures(const std::string& folder) const;
     PlistPtr VoiceMemos() const;
     PlistPtr Books() const;
@@ -77,6 +92,8 @@ private:
 
     mutable std::mutex mutex_; // what is filled in lazily below
     mutable std::unique_ptr<MediaLibraryLists> media_;
+    mutable std::vector<PlistPtr MediaLibraryLists::*> mediaTaken_; // handed out since the last read
+    mutable std::optional<MediaBytes> mediaBytes_;
     mutable std::optional<std::string> photoLibrary_;
     mutable std::optional<DeviceBackup> backup_;
 };
