@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 namespace {
@@ -15,6 +16,15 @@ using HeifImage = std::unique_ptr<const heif_image, decltype(&heif_image_release
 // No side of a picture on a phone comes near this; libheif refuses larger
 // ones before it allocates anything.
 constexpr std::uint32_t kLargestSide = 1u << 15;
+
+// libheif sets up its decoders once for the process; two loaders may come
+// here at the same moment, so the first of them does it, and it stays for
+// the life of the program.
+void InitialiseOnce()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { heif_init(nullptr); });
+}
 
 bool WithinBudget(const heif_image_handle* handle, std::uint64_t pixelBudget)
 {
@@ -71,6 +81,7 @@ bool Decode(const heif_image_handle* handle, wxImage& picture)
 bool DecodeHeifThumbnail(const unsigned char* data, std::size_t size, std::uint64_t pixelBudget, wxImage& picture,
                          bool* usedEmbedded)
 {
+    InitialiseOnce();
     HeifContext context(heif_context_alloc(), heif_context_free);
     if (!context || size == 0)
         return false;
