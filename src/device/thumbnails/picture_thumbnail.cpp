@@ -12,7 +12,6 @@
 #include "app/base/product_paths.h"
 #include "app/base/trace.h"
 #include "common/thumbnail_decoder.h"
-#include "common/video_marks.h"
 #include "device/device_table.h"
 #include "device/thumbnails/load_picture_info.h"
 #include "device/thumbnails/picture_loader_kind.h"
@@ -125,12 +124,6 @@ bool CopyDeviceThumbnail(PodDevice* device, const wxString& devicePath, const wx
     return true;
 }
 
-bool IsFilmName(const wxString& name)
-{
-    const wxString lower = name.Lower();
-    return lower.EndsWith(".mov") || lower.EndsWith(".mp4") || lower.EndsWith(".m4v");
-}
-
 // The budgets of every thumbnail; the device's own small picture of an item
 // is a picture, never a film.
 ThumbnailLimits PictureThumbnailLimits(bool videos)
@@ -197,11 +190,6 @@ void LoadThumbnail(const PictureLoaderKind& kind, LoadPictureInfo& info)
     if (!smallFile.empty()) {
         auto thumbnail = std::make_unique<wxImage>();
         if (DecodeDeviceThumbnail(smallFile, *thumbnail)) {
-            // The device's picture of a film is a plain frame: it gets the
-            // film mark a frame of our own has (its running time is not
-            // known without the film).
-            if (IsFilmName(name))
-                DrawVideoMarks(*thumbnail, -1);
             info.thumbnail = std::move(thumbnail);
             info.bitmapReady = true;
             return;

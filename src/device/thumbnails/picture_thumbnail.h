@@ -56,8 +56,7 @@ bool DecodeDeviceThumbnail(const wxString& localFile, wxImage& thumbnail);
 
 // Fills info.thumbnail and info.bitmapReady for info.devicePath on the device
 // chosen in the DeviceTable. The device's own small picture of the item comes
-// first (when the device offers them), cached as "<name>.thumbnail", with a
-// film mark drawn on it for a film (by its name); without
+// first (when the device offers them), cached as "<name>.thumbnail"; without
 // one, or when it does not decode, the whole picture is copied: the cached
 // copy is always fetched anew (up to three tries), and only for a picture the
 // decoder reads; a copy that grows beyond kMaxThumbnailSourceBytes is

@@ -95,7 +95,6 @@ protected:
         bool bitmapReady;
         bool thumbnail;
         wxSize size;
-        bool filmMark; // the film mark's black corner
     };
 
     // Loads the thumbnail of devicePath as the camera-roll loader does.
@@ -106,9 +105,8 @@ protected:
         testing::internal::CaptureStdout();
         LoadThumbnail(CameraRollLoaderKind(), info);
         trace = testing::internal::GetCapturedStdout();
-        const wxImage* image = info.thumbnail.get();
-        return {info.bitmapReady, image != nullptr, image ? image->GetSize() : wxSize(),
-                image != nullptr && image->GetRed(3, 3) + image->GetGreen(3, 3) + image->GetBlue(3, 3) == 0};
+        return {info.bitmapReady, info.thumbnail != nullptr,
+                info.thumbnail ? info.thumbnail->GetSize() : wxSize()};
     }
 
     FakeDeviceWorld* world = nullptr;
@@ -410,8 +408,6 @@ TEST_F(ThumbnailTest, TheDevicesOwnThumbnailComesFirstAndTheWholePictureAfterIt)
         {"/DCIM/100APPLE/IMG_0007.HEIC", POD_COPY_FAILED, nullptr, 1, true},
         // A small picture that is a film is not taken for one.
         {"/DCIM/100APPLE/IMG_0008.JPG", POD_COPY_OK, &kMov, 1, true},
-        // The device's picture of a film gets the film mark.
-        {"/DCIM/100APPLE/IMG_0009.MOV", POD_COPY_OK, &kJpeg, 0, true},
     };
     std::vector<std::string> asked;
     std::vector<std::string> targets;
@@ -448,6 +444,5 @@ TEST_F(ThumbnailTest, TheDevicesOwnThumbnailComesFirstAndTheWholePictureAfterIt)
         if (c.thumbnail) {
             EXPECT_EQ(info.size, wxSize(100, 100));
         }
-        EXPECT_EQ(info.filmMark, wxString(c.devicePath).Lower().EndsWith(".mov"));
     }
 }
