@@ -9,6 +9,9 @@ pkg_check_modules(LIBZIP REQUIRED IMPORTED_TARGET libzip)
 # The demo device generator writes real PNG and JPEG pictures.
 find_package(ZLIB REQUIRED)
 find_package(JPEG REQUIRED)
+# The thumbnails of a phone's HEIC pictures and of its films.
+pkg_check_modules(LIBHEIF REQUIRED IMPORTED_TARGET libheif)
+pkg_check_modules(FFMPEGTHUMBNAILER REQUIRED IMPORTED_TARGET libffmpegthumbnailer)
 find_package(EXPAT REQUIRED)
 # A backup's databases.
 find_package(SQLite3 REQUIRED)

@@ -5,7 +5,7 @@
 #   bash scripts/format.sh --check    # list the sources that are not formatted;
 #                                     # fails when there is any
 #
-# The sources are the tracked *.cpp, *.h and *.c files under src, tests,
+# The sources are the tracked *.cpp, *.h and *.c files under src, tests, fuzz,
 # devicekit and tools; everything generated lives in the build folders, which
 # are not tracked. CLANG_FORMAT names another binary (the style is written for
 # clang-format 14, Debian 12's; other versions break some lines differently).
@@ -37,7 +37,7 @@ sources=()
 while IFS= read -r -d '' file; do
   sources+=("$file")
 done < <(git ls-files -z -- 'src/*.cpp' 'src/*.h' 'src/*.c' 'tests/*.cpp' 'tests/*.h' 'tests/*.c' \
-  'devicekit/*.cpp' 'devicekit/*.h' 'devicekit/*.c' 'tools/*.cpp' 'tools/*.h' 'tools/*.c')
+  'devicekit/*.cpp' 'devicekit/*.h' 'devicekit/*.c' 'tools/*.cpp' 'tools/*.h' 'tools/*.c' 'fuzz/*.cpp' 'fuzz/*.h')
 
 if [ "$check" = 0 ]; then
   printf '%s\0' "${sources[@]}" | xargs -0 -n 50 "$clang_format" -i --style=file

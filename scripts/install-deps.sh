@@ -8,9 +8,10 @@ $SUDO apt-get update
 $SUDO apt-get install -y --no-install-recommends \
   build-essential cmake pkg-config \
   libwxgtk3.2-dev libgtk-3-dev libplist-dev libimobiledevice-dev libusbmuxd-dev usbmuxd libexpat1-dev libcurl4-openssl-dev \
-  libzip-dev zlib1g-dev libjpeg-dev libssl-dev libsqlite3-dev sqlite3 \
+  libzip-dev zlib1g-dev libjpeg-dev libheif-dev libffmpegthumbnailer-dev libssl-dev libsqlite3-dev sqlite3 \
   gettext libgtest-dev wx3.2-i18n \
   librsvg2-bin desktop-file-utils \
+  libheif-examples ffmpeg \
   xvfb xauth x11-utils imagemagick xdg-utils \
   fonts-dejavu-core fonts-noto-cjk \
   clang libclang-rt-dev clang-format

@@ -1,26 +1,18 @@
 #include "device/thumbnails/picture_thumbnail.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <filesystem>
 #include <memory>
 #include <system_error>
 #include <utility>
-#include <vector>
 
 #include <devicekit/devicekit.h>
 #include <wx/filename.h>
-#include <wx/log.h>
-#include <wx/mstream.h>
 
 #include "app/base/product_paths.h"
 #include "app/base/trace.h"
-#include "common/png_header.h"
-#include "common/reduced_jpeg_decoder.h"
+#include "common/thumbnail_decoder.h"
+#include "common/video_marks.h"
 #include "device/device_table.h"
 #include "device/thumbnails/load_picture_info.h"
 #include "device/thumbnails/picture_loader_kind.h"
@@ -110,53 +102,7 @@ bool CopyPicture(PodDevice* device, const wxString& devicePath, const wxString& 
     return true;
 }
 
-// The file's bytes, when it is a regular file (not followed through a link)
-// of 1 to kMaxThumbnailSourceBytes bytes.
-bool ReadPictureFile(const wxString& localFile, std::vector<unsigned char>& bytes)
-{
-    const int fd = open(localFile.utf8_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-    if (fd < 0)
-        return false;
-    struct stat info {};
-    bool ok = fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0 &&
-              static_cast<std::uint64_t>(info.st_size) <= kMaxThumbnailSourceBytes;
-    if (ok) {
-        bytes.resize(static_cast<size_t>(info.st_size));
-        size_t filled = 0;
-        while (filled < bytes.size()) {
-            const ssize_t n = read(fd, bytes.data() + filled, bytes.size() - filled);
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0)
-                break;
-            filled += static_cast<size_t>(n);
-        }
-        bytes.resize(filled); // a file that shrank meanwhile gives what it has
-        ok = filled > 0;
-    }
-    close(fd);
-    return ok;
-}
-
-bool IsPng(const wxString& name)
-{
-    return name.Lower().EndsWith(".png");
-}
-
-bool IsJpeg(const wxString& name)
-{
-    return name.Lower().EndsWith(".jpg");
-}
-
-// The signature a PNG file starts with; anything else is read as a JPEG.
-bool StartsLikePng(const std::vector<unsigned char>& bytes)
-{
-    static const unsigned char kSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-    return bytes.size() >= sizeof kSignature &&
-           std::equal(kSignature, kSignature + sizeof kSignature, bytes.begin());
-}
-
-// Asks the device for its own small picture of the item (JPEG or PNG) at
+// Asks the device for its own small picture of the item (a JPEG or PNG) at
 // localFile; false when it has none, or one no smaller than the budget. Call
 // with deviceTableMutex held (the device stays open).
 bool CopyDeviceThumbnail(PodDevice* device, const wxString& devicePath, const wxString& localFile)
@@ -179,29 +125,22 @@ bool CopyDeviceThumbnail(PodDevice* device, const wxString& devicePath, const wx
     return true;
 }
 
-// A PNG is decoded whole, so its declared size must be within the budget
-// before the decoder is let at it.
-bool DecodePng(const std::vector<unsigned char>& bytes, wxImage& image)
+bool IsFilmName(const wxString& name)
 {
-    PngSize size;
-    if (!ReadPngSize(bytes.data(), bytes.size(), size) ||
-        static_cast<std::uint64_t>(size.width) * size.height > kThumbnailPixelBudget)
-        return false;
-    wxMemoryInputStream stream(bytes.data(), bytes.size());
-    return image.LoadFile(stream, wxBITMAP_TYPE_PNG) && image.IsOk();
+    const wxString lower = name.Lower();
+    return lower.EndsWith(".mov") || lower.EndsWith(".mp4") || lower.EndsWith(".m4v");
 }
 
-// A JPEG decodes at a half, quarter or eighth of its size for a fraction of
-// the work. The picture is halved while a side is above eight thumbnails,
-// which leaves enough pixels for a sharp thumbnail, but never so far that a
-// side of a long narrow picture falls below the thumbnail's.
-bool DecodeJpeg(const std::vector<unsigned char>& bytes, wxImage& image)
+// The budgets of every thumbnail; the device's own small picture of an item
+// is a picture, never a film.
+ThumbnailLimits PictureThumbnailLimits(bool videos)
 {
-    JpegReduction reduction;
-    reduction.smallestSide = kThumbnailSize;
-    reduction.reduceAbove = 8 * kThumbnailSize;
-    reduction.pixelBudget = kThumbnailPixelBudget;
-    return DecodeReducedJpeg(bytes.data(), bytes.size(), reduction, image);
+    ThumbnailLimits limits;
+    limits.size = kThumbnailSize;
+    limits.maxSourceBytes = kMaxThumbnailSourceBytes;
+    limits.pixelBudget = kThumbnailPixelBudget;
+    limits.videos = videos;
+    return limits;
 }
 
 } // namespace
@@ -215,44 +154,21 @@ wxString ThumbnailCacheName(const wxString& devicePath)
 
 bool IsThumbnailPicture(const wxString& name)
 {
-    return IsPng(name) || IsJpeg(name);
+    static const char* const kExtensions[] = {".png", ".jpg", ".heic", ".heif", ".mov", ".mp4", ".m4v"};
+    const wxString lower = name.Lower();
+    return std::any_of(std::begin(kExtensions), std::end(kExtensions),
+                       [&lower](const char* extension) { return lower.EndsWith(extension); });
 }
-
-namespace {
-
-// The shared end of both decoders: the picture's bytes, decoded as a PNG or
-// a JPEG within the budgets and scaled to the thumbnail's size.
-bool DecodeBytes(std::vector<unsigned char> bytes, bool png, wxImage& thumbnail)
-{
-    wxLogNull quiet;
-    wxImage image;
-    if (!(png ? DecodePng(bytes, image) : DecodeJpeg(bytes, image)))
-        return false;
-    bytes = std::vector<unsigned char>(); // the file's bytes are no longer needed while scaling
-    thumbnail = image.Scale(kThumbnailSize, kThumbnailSize, wxIMAGE_QUALITY_NORMAL);
-    return thumbnail.IsOk();
-}
-
-} // namespace
 
 bool DecodeThumbnail(const wxString& localFile, wxImage& thumbnail)
 {
-    if (!IsThumbnailPicture(localFile))
-        return false;
-    std::vector<unsigned char> bytes;
-    if (!ReadPictureFile(localFile, bytes))
-        return false;
-    const bool png = IsPng(localFile);
-    return DecodeBytes(std::move(bytes), png, thumbnail);
+    return IsThumbnailPicture(localFile) &&
+           DecodeThumbnailFile(localFile.utf8_string(), PictureThumbnailLimits(true), thumbnail);
 }
 
 bool DecodeDeviceThumbnail(const wxString& localFile, wxImage& thumbnail)
 {
-    std::vector<unsigned char> bytes;
-    if (!ReadPictureFile(localFile, bytes))
-        return false;
-    const bool png = StartsLikePng(bytes);
-    return DecodeBytes(std::move(bytes), png, thumbnail);
+    return DecodeThumbnailFile(localFile.utf8_string(), PictureThumbnailLimits(false), thumbnail);
 }
 
 void LoadThumbnail(const PictureLoaderKind& kind, LoadPictureInfo& info)
@@ -264,7 +180,7 @@ void LoadThumbnail(const PictureLoaderKind& kind, LoadPictureInfo& info)
         return;
 
     // The device's own small picture first: a few kilobytes instead of the
-    // whole photo, and there for pictures the decoder cannot read (HEIC).
+    // whole photo or film.
     wxString smallFile;
     {
         wxMutexLocker lock(deviceTable.deviceTableMutex);
@@ -281,6 +197,11 @@ void LoadThumbnail(const PictureLoaderKind& kind, LoadPictureInfo& info)
     if (!smallFile.empty()) {
         auto thumbnail = std::make_unique<wxImage>();
         if (DecodeDeviceThumbnail(smallFile, *thumbnail)) {
+            // The device's picture of a film is a plain frame: it gets the
+            // film mark a frame of our own has (its running time is not
+            // known without the film).
+            if (IsFilmName(name))
+                DrawVideoMarks(*thumbnail, -1);
             info.thumbnail = std::move(thumbnail);
             info.bitmapReady = true;
             return;

@@ -9,7 +9,8 @@
 // file larger than kMaxThumbnailSourceBytes is not, and a picture is never
 // decoded to more than kThumbnailPixelBudget pixels (a big JPEG is decoded
 // at a half, a quarter or an eighth of its size; any other picture over the
-// budget keeps the placeholder).
+// budget keeps the placeholder). The decoding itself is the common library's
+// (common/thumbnail_decoder.h): the file's first bytes choose the decoder.
 
 #include <cstdint>
 
@@ -35,25 +36,28 @@ constexpr std::uint64_t kThumbnailPixelBudget = 50'000'000;
 // (nothing after the last "/", ".", "..").
 wxString ThumbnailCacheName(const wxString& devicePath);
 
-// Whether a file of this name is one the decoder reads: ".png" or ".jpg" at
-// its end, in any case. Nothing else is fetched.
+// Whether a file of this name is one the decoder reads: ".png", ".jpg",
+// ".heic", ".heif", ".mov", ".mp4" or ".m4v" at its end, in any case. Nothing
+// else is fetched.
 bool IsThumbnailPicture(const wxString& name);
 
-// Decodes a local PNG or JPEG file (chosen by its extension, see
-// IsThumbnailPicture) and scales it to exactly 100 by 100. False for any
-// other file, an empty or missing one, one larger than
+// Decodes a local file of a name IsThumbnailPicture admits (a JPEG, PNG,
+// HEIF or film, told by its first bytes) and scales it to exactly 100 by
+// 100; a film's frame gets a film mark and its running time. False for any
+// other name, an empty or missing file, one larger than
 // kMaxThumbnailSourceBytes, one over the pixel budget, or one that does not
 // decode; the toolkit's log stays silent. Safe on any thread.
 bool DecodeThumbnail(const wxString& localFile, wxImage& thumbnail);
 
 // Decodes the small picture a device gave of an item (CopyThumbnailToLocal):
-// a PNG when it starts with the PNG signature, else a JPEG, with the same
+// a JPEG, PNG or HEIF told by its first bytes (never a film), with the same
 // budgets and result as DecodeThumbnail. The file's name says nothing.
 bool DecodeDeviceThumbnail(const wxString& localFile, wxImage& thumbnail);
 
 // Fills info.thumbnail and info.bitmapReady for info.devicePath on the device
 // chosen in the DeviceTable. The device's own small picture of the item comes
-// first (when the device offers them), cached as "<name>.thumbnail"; without
+// first (when the device offers them), cached as "<name>.thumbnail", with a
+// film mark drawn on it for a film (by its name); without
 // one, or when it does not decode, the whole picture is copied: the cached
 // copy is always fetched anew (up to three tries), and only for a picture the
 // decoder reads; a copy that grows beyond kMaxThumbnailSourceBytes is

@@ -225,10 +225,12 @@ TEST_F(PictureLoaderTest, LoadsEveryPictureOfBothKinds)
         for (size_t i = 0; i < paths.size(); ++i) {
             const Delivered& item = pane.delivered[i];
             EXPECT_EQ(item.item, static_cast<int>(i));
-            // The extension decides, in any case: .JPG and .PNG decode;
-            // .HEIC and .MOV are done without a thumbnail.
+            // The extension admits, in any case: .JPG and .PNG decode;
+            // the demo's .HEIC and .MOV are fetched too, but hold only the
+            // start of their file, so they are done without a thumbnail.
             const wxString extension = paths[i].AfterLast('.').Lower();
             const bool picture = extension == "jpg" || extension == "png";
+            const bool fetched = picture || extension == "heic" || extension == "mov";
             EXPECT_EQ(item.bitmapReady, picture) << paths[i];
             if (picture) {
                 EXPECT_EQ(item.size, wxSize(100, 100)) << paths[i];
@@ -238,9 +240,9 @@ TEST_F(PictureLoaderTest, LoadsEveryPictureOfBothKinds)
             EXPECT_EQ(fs::is_regular_file(fs::u8path((GetUserFilesDir() + "/" + deviceId + "/" + kind.cacheFolder +
                                                       "/" + paths[i].AfterLast('/'))
                                                          .utf8_string())),
-                      picture)
+                      fetched)
                 << paths[i];
-            pictures += picture ? 1 : 0;
+            pictures += fetched ? 1 : 0;
         }
         EXPECT_EQ(CountOf(out, "ExportFile begin\n"), pictures);
         EXPECT_EQ(CountOf(out, "ExportFile end\n"), pictures);

@@ -1,11 +1,13 @@
 // Making one thumbnail: the cache name, the copy with its three tries (on a
-// fake device whose copy fails on demand), the decoding by extension, and
+// fake device whose copy fails on demand), the names admitted and the
+// decoding by the first bytes (HEIC and films included), and
 // the budgets on what is fetched and decoded (on pictures and a folder device
 // made by the tests).
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -29,6 +31,10 @@ namespace fs = std::filesystem;
 const std::string kDemoPictures = HANDOVER_STAGE_DIR "/demo-devices/iphone/files/DCIM/100APPLE/";
 const std::string kJpeg = kDemoPictures + "IMG_0001.JPG";
 const std::string kPng = kDemoPictures + "IMG_0004.PNG";
+// A phone's HEIC picture and film, made at build time by heif-enc and ffmpeg.
+const std::string kHeic = HANDOVER_THUMBNAIL_FIXTURES "/card.heic";
+const std::string kMov = HANDOVER_THUMBNAIL_FIXTURES "/clip.mov";
+const std::string kMp4 = HANDOVER_THUMBNAIL_FIXTURES "/clip.mp4";
 
 void AddImageHandlers()
 {
@@ -89,6 +95,7 @@ protected:
         bool bitmapReady;
         bool thumbnail;
         wxSize size;
+        bool filmMark; // the film mark's black corner
     };
 
     // Loads the thumbnail of devicePath as the camera-roll loader does.
@@ -99,8 +106,9 @@ protected:
         testing::internal::CaptureStdout();
         LoadThumbnail(CameraRollLoaderKind(), info);
         trace = testing::internal::GetCapturedStdout();
-        return {info.bitmapReady, info.thumbnail != nullptr,
-                info.thumbnail ? info.thumbnail->GetSize() : wxSize()};
+        const wxImage* image = info.thumbnail.get();
+        return {info.bitmapReady, image != nullptr, image ? image->GetSize() : wxSize(),
+                image != nullptr && image->GetRed(3, 3) + image->GetGreen(3, 3) + image->GetBlue(3, 3) == 0};
     }
 
     FakeDeviceWorld* world = nullptr;
@@ -134,7 +142,9 @@ TEST(ThumbnailCacheName, IsTheLastPartOfThePathAndNeverAFolderName)
         EXPECT_EQ(ThumbnailCacheName(c.devicePath), c.name) << c.devicePath;
 }
 
-TEST(DecodeThumbnail, ChoosesTheDecoderByExtensionInAnyCase)
+// The name admits a file; its first bytes choose the decoder, so a picture
+// under another kind's name still decodes.
+TEST(DecodeThumbnail, AdmitsTheNamesInAnyCaseAndDecodesByTheBytes)
 {
     AddImageHandlers();
     const std::string folder = MakeTempFolder("decode");
@@ -144,9 +154,11 @@ TEST(DecodeThumbnail, ChoosesTheDecoderByExtensionInAnyCase)
         bool decodes;
     } cases[] = {
         {"a.JPG", &kJpeg, true},       {"b.jpg", &kJpeg, true},        {"c.Png", &kPng, true},
-        {"d.png", &kPng, true},        {"e.HEIC", &kJpeg, false},      {"f.MOV", &kJpeg, false},
-        {"g.jpeg.txt", &kJpeg, false}, {"h.jpg", nullptr, false},      {"i.jpg", &kPng, false},
-        {"j.png", &kJpeg, false},      {"noextension", &kJpeg, false},
+        {"d.png", &kPng, true},        {"e.HEIC", &kJpeg, true},       {"f.MOV", &kJpeg, true},
+        {"g.jpeg.txt", &kJpeg, false}, {"h.jpg", nullptr, false},      {"i.jpg", &kPng, true},
+        {"j.png", &kJpeg, true},       {"noextension", &kJpeg, false}, {"k.heic", &kHeic, true},
+        {"l.HEIF", &kHeic, true},      {"m.MOV", &kMov, true},         {"n.mp4", &kMp4, true},
+        {"o.M4V", &kMp4, true},        {"p.heic.bak", &kHeic, false},  {"q.mov.part", &kMov, false},
     };
     for (const auto& c : cases) {
         const fs::path file = fs::path(folder) / c.name;
@@ -298,8 +310,10 @@ protected:
         fs::create_directories(pictures);
         fs::copy_file(kJpeg, pictures + "IMG_0001.JPG");
         fs::copy_file(kPng, pictures + "IMG_0002.PNG");
-        fs::copy_file(kJpeg, pictures + "IMG_0003.HEIC");
+        fs::copy_file(kHeic, pictures + "IMG_0003.HEIC");
         WriteSparseFile(pictures + "IMG_0004.MOV", 2ull << 30);
+        fs::copy_file(kMov, pictures + "IMG_0007.MOV");
+        fs::copy_file(kMp4, pictures + "IMG_0008.MP4");
         WriteSparseFile(pictures + "IMG_0005.JPG", kMaxThumbnailSourceBytes + 1);
         WriteSparseFile(pictures + "IMG_0006.PNG", 2ull << 30);
         setenv("HANDOVER_DEVICES", device.c_str(), 1);
@@ -327,10 +341,10 @@ TEST_F(ThumbnailFetchTest, FetchesOnlyPicturesWithinTheSizeLimit)
         bool fetched; // a copy is tried (the trace shows it)
         bool thumbnail;
     } cases[] = {
-        {"IMG_0001.JPG", true, true},    {"IMG_0002.PNG", true, true},
-        {"IMG_0003.HEIC", false, false}, // a kind the decoder does not read
-        {"IMG_0004.MOV", false, false},  // a 2 GiB video
-        {"IMG_0005.JPG", true, false},   // one byte over the limit: abandoned early
+        {"IMG_0001.JPG", true, true},  {"IMG_0002.PNG", true, true},
+        {"IMG_0003.HEIC", true, true}, {"IMG_0007.MOV", true, true},
+        {"IMG_0008.MP4", true, true},  {"IMG_0004.MOV", true, false}, // a 2 GiB video: abandoned early
+        {"IMG_0005.JPG", true, false},                                // one byte over the limit: abandoned early
         {"IMG_0006.PNG", true, false},
     };
     const auto start = std::chrono::steady_clock::now();
@@ -346,13 +360,11 @@ TEST_F(ThumbnailFetchTest, FetchesOnlyPicturesWithinTheSizeLimit)
         EXPECT_EQ(fs::exists(cacheFolder / c.name), c.thumbnail) << c.name;
     }
     // Nothing else was left in the cache folder, not even a partial copy.
-    size_t files = 0;
-    for (const fs::directory_entry& entry : fs::directory_iterator(cacheFolder)) {
-        EXPECT_TRUE(entry.path().filename() == "IMG_0001.JPG" || entry.path().filename() == "IMG_0002.PNG")
-            << entry.path();
-        ++files;
-    }
-    EXPECT_EQ(files, 2u);
+    std::set<fs::path> files;
+    for (const fs::directory_entry& entry : fs::directory_iterator(cacheFolder))
+        files.insert(entry.path().filename());
+    EXPECT_EQ(files, (std::set<fs::path>{"IMG_0001.JPG", "IMG_0002.PNG", "IMG_0003.HEIC", "IMG_0007.MOV",
+                                         "IMG_0008.MP4"}));
     // The big files were not read through.
     EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 10.0);
 }
@@ -394,8 +406,12 @@ TEST_F(ThumbnailTest, TheDevicesOwnThumbnailComesFirstAndTheWholePictureAfterIt)
         {"/DCIM/100APPLE/IMG_0005.JPG", POD_COPY_OK, nullptr, 1, true},
         // A failure that still left a file is not believed.
         {"/DCIM/100APPLE/IMG_0006.JPG", POD_COPY_FAILED, &kJpeg, 1, true},
-        // Without either, no thumbnail: a HEIC is never fetched whole.
-        {"/DCIM/100APPLE/IMG_0007.HEIC", POD_COPY_FAILED, nullptr, 0, false},
+        // Without one, a HEIC is fetched whole and decoded itself.
+        {"/DCIM/100APPLE/IMG_0007.HEIC", POD_COPY_FAILED, nullptr, 1, true},
+        // A small picture that is a film is not taken for one.
+        {"/DCIM/100APPLE/IMG_0008.JPG", POD_COPY_OK, &kMov, 1, true},
+        // The device's picture of a film gets the film mark.
+        {"/DCIM/100APPLE/IMG_0009.MOV", POD_COPY_OK, &kJpeg, 0, true},
     };
     std::vector<std::string> asked;
     std::vector<std::string> targets;
@@ -432,5 +448,6 @@ TEST_F(ThumbnailTest, TheDevicesOwnThumbnailComesFirstAndTheWholePictureAfterIt)
         if (c.thumbnail) {
             EXPECT_EQ(info.size, wxSize(100, 100));
         }
+        EXPECT_EQ(info.filmMark, wxString(c.devicePath).Lower().EndsWith(".mov"));
     }
 }

@@ -1,0 +1,64 @@
+// The fuzz target of the thumbnail decoders: any bytes as a picture copied
+// off a device. They go through the decoder their first bytes choose (JPEG
+// with its Exif block, PNG, HEIF) within a small pixel budget, and through
+// the reader of a film's running time; a picture that decodes must be
+// within the budget. A violation aborts, which the fuzzer reports. Films'
+// frames are left out: ffmpeg's decoders are not this program's code, and
+// the bytes reach them only after the file's own checks.
+//
+// Built with libFuzzer by the HANDOVER_FUZZ option (scripts/fuzz.sh); the
+// tests also run it over the kept inputs without libFuzzer.
+
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
+
+#include <wx/image.h>
+
+#include "common/movie_duration.h"
+#include "common/thumbnail_decoder.h"
+
+namespace {
+
+constexpr std::uint64_t kPixelBudget = 4'000'000;
+
+void Check(bool condition)
+{
+    if (!condition)
+        std::abort();
+}
+
+// The film's running time, read from an anonymous file holding the bytes.
+void ReadDuration(const std::uint8_t* data, std::size_t size)
+{
+    const int fd = memfd_create("film", MFD_CLOEXEC);
+    if (fd < 0)
+        return;
+    if (write(fd, data, size) == static_cast<ssize_t>(size)) {
+        std::int64_t seconds = -1;
+        if (ReadMovieDuration(fd, seconds))
+            Check(seconds >= 0);
+    }
+    close(fd);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    if (wxImage::FindHandler(wxBITMAP_TYPE_PNG) == nullptr)
+        wxImage::AddHandler(new wxPNGHandler);
+    ThumbnailLimits limits;
+    limits.size = 100;
+    limits.maxSourceBytes = 1u << 20;
+    limits.pixelBudget = kPixelBudget;
+    wxImage picture;
+    if (DecodePictureBytes(data, size, limits, picture)) {
+        Check(picture.IsOk());
+        Check(static_cast<std::uint64_t>(picture.GetWidth()) * picture.GetHeight() <= kPixelBudget);
+    }
+    ReadDuration(data, size);
+    return 0;
+}
