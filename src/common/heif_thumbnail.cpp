@@ -2,6 +2,8 @@
 
 #include <libheif/heif.h>
 
+#include "common/heif_screen.h"
+
 #include <cstring>
 #include <memory>
 #include <mutex>
@@ -35,7 +37,7 @@ bool WithinBudget(const heif_image_handle* handle, std::uint64_t pixelBudget)
 }
 
 // The first embedded thumbnail of the primary picture; empty without one.
-HeifHandle EmbeddedThumbnail(const heif_image_handle* primary)
+HeifHandle EmbeddedThumbnail(const heif_image_handle* primary, heif_item_id& id)
 {
     HeifHandle none(nullptr, heif_image_handle_release);
     const int count = heif_image_handle_get_number_of_thumbnails(primary);
@@ -47,6 +49,7 @@ HeifHandle EmbeddedThumbnail(const heif_image_handle* primary)
     heif_image_handle* thumbnail = nullptr;
     if (heif_image_handle_get_thumbnail(primary, ids[0], &thumbnail).code != heif_error_Ok)
         return none;
+    id = ids[0];
     return HeifHandle(thumbnail, heif_image_handle_release);
 }
 
@@ -93,13 +96,20 @@ bool DecodeHeifThumbnail(const unsigned char* data, std::size_t size, std::uint6
         return false;
     const HeifHandle primary(primaryHandle, heif_image_handle_release);
 
-    const HeifHandle thumbnail = EmbeddedThumbnail(primary.get());
-    if (thumbnail && WithinBudget(thumbnail.get(), pixelBudget) && Decode(thumbnail.get(), picture)) {
+    // libheif allocates what the coded pictures claim, which need not be the
+    // size their properties give: those claims are read before each decode.
+    heif_item_id thumbnailId = 0;
+    const HeifHandle thumbnail = EmbeddedThumbnail(primary.get(), thumbnailId);
+    if (thumbnail && WithinBudget(thumbnail.get(), pixelBudget) &&
+        HeifItemFitsBudget(data, size, thumbnailId, pixelBudget) && Decode(thumbnail.get(), picture)) {
         if (usedEmbedded != nullptr)
             *usedEmbedded = true;
         return true;
     }
-    if (!WithinBudget(primary.get(), pixelBudget) || !Decode(primary.get(), picture))
+    heif_item_id primaryId = 0;
+    if (heif_context_get_primary_image_ID(context.get(), &primaryId).code != heif_error_Ok ||
+        !WithinBudget(primary.get(), pixelBudget) || !HeifItemFitsBudget(data, size, primaryId, pixelBudget) ||
+        !Decode(primary.get(), picture))
         return false;
     if (usedEmbedded != nullptr)
         *usedEmbedded = false;
