@@ -1,6 +1,7 @@
 #include "common/heif_screen.h"
 
 #include <map>
+#include <set>
 #include <vector>
 
 namespace {
@@ -260,9 +261,11 @@ bool ReadMeta(const unsigned char* data, Span body, Meta& meta)
 }
 
 // The item's bytes, its extents one after the other; false when one lies
-// outside the file (or the item data box), or is built from other items.
+// outside the file (or the item data box), is built from other items, or
+// when the bytes read for the file so far would pass allowance (items may
+// all claim the same bytes; a file's real items share none).
 bool ItemBytes(const unsigned char* data, std::size_t size, const Meta& meta, const Item& item,
-               std::vector<unsigned char>& bytes)
+               std::uint64_t& allowance, std::vector<unsigned char>& bytes)
 {
     Span within;
     if (item.constructionMethod == 0)
@@ -277,8 +280,9 @@ bool ItemBytes(const unsigned char* data, std::size_t size, const Meta& meta, co
         if (offset < item.baseOffset || offset > within.Size())
             return false;
         const std::uint64_t length = extent.length == 0 ? within.Size() - offset : extent.length;
-        if (length > within.Size() - offset)
+        if (length > within.Size() - offset || length > allowance)
             return false;
+        allowance -= length;
         const unsigned char* start = data + within.begin + offset;
         bytes.insert(bytes.end(), start, start + length);
     }
@@ -454,60 +458,79 @@ bool GridFits(const std::vector<unsigned char>& bytes, std::uint64_t pixelBudget
     return WithinBudget(width, height, pixelBudget);
 }
 
-// An H.265 picture: the sequence parameter sets of its hvcC properties and of
-// its own bytes.
-bool CodedItemFits(const unsigned char* data, std::size_t size, const Meta& meta, std::uint32_t id,
-                   std::uint64_t pixelBudget)
-{
-    const auto associated = meta.associated.find(id);
-    if (associated != meta.associated.end()) {
-        for (const std::size_t index : associated->second) {
-            if (index == 0 || index > meta.properties.size())
-                continue;
-            const Box& property = meta.properties[index - 1];
-            if (property.type == FourCc("hvcC") && !ConfigurationFits(data, property.body, pixelBudget))
-                return false;
-        }
+// The claims of the items libheif would decode, read from a file's meta box.
+class ItemScreen {
+public:
+    ItemScreen(const unsigned char* data, std::size_t size, const Meta& meta, std::uint64_t pixelBudget)
+        : data_(data), size_(size), meta_(meta), pixelBudget_(pixelBudget), allowance_(2 * std::uint64_t{size})
+    {
     }
-    std::vector<unsigned char> bytes;
-    return ItemBytes(data, size, meta, meta.items.at(id), bytes) && CodedDataFits(bytes, pixelBudget);
-}
 
-// An item libheif would decode, and what it decodes with it: a grid's tiles,
-// each an H.265 picture (a grid of grids would have libheif decode its way
-// round a loop), and the pictures of its alpha.
-bool ItemFits(const unsigned char* data, std::size_t size, const Meta& meta, std::uint32_t id,
-              std::uint64_t pixelBudget, bool withAuxiliary)
-{
-    const auto item = meta.items.find(id);
-    if (item == meta.items.end())
-        return false;
-    if (item->second.type == FourCc("hvc1")) {
-        if (!CodedItemFits(data, size, meta, id, pixelBudget))
+    // An item and what libheif decodes with it: a grid's tiles, each an
+    // H.265 picture (a grid of grids would have libheif decode its way round
+    // a loop), and the pictures of its alpha.
+    bool ItemFits(std::uint32_t id, bool withAuxiliary = true)
+    {
+        const auto item = meta_.items.find(id);
+        if (item == meta_.items.end())
             return false;
-    } else if (item->second.type == FourCc("grid")) {
-        std::vector<unsigned char> bytes;
-        if (!ItemBytes(data, size, meta, item->second, bytes) || !GridFits(bytes, pixelBudget))
+        if (item->second.type == FourCc("hvc1")) {
+            if (!CodedItemFits(id))
+                return false;
+        } else if (item->second.type == FourCc("grid")) {
+            std::vector<unsigned char> bytes;
+            if (!ItemBytes(data_, size_, meta_, item->second, allowance_, bytes) || !GridFits(bytes, pixelBudget_))
+                return false;
+            const auto tiles = meta_.tiles.find(id);
+            if (tiles != meta_.tiles.end()) {
+                for (const std::uint32_t tile : tiles->second) {
+                    const auto tileItem = meta_.items.find(tile);
+                    if (tileItem == meta_.items.end() || tileItem->second.type != FourCc("hvc1") ||
+                        !CodedItemFits(tile))
+                        return false;
+                }
+            }
+        } else {
             return false;
-        const auto tiles = meta.tiles.find(id);
-        if (tiles != meta.tiles.end()) {
-            for (const std::uint32_t tile : tiles->second) {
-                const auto tileItem = meta.items.find(tile);
-                if (tileItem == meta.items.end() || tileItem->second.type != FourCc("hvc1") ||
-                    !CodedItemFits(data, size, meta, tile, pixelBudget))
+        }
+        const auto auxiliary = meta_.auxiliary.find(id);
+        if (withAuxiliary && auxiliary != meta_.auxiliary.end())
+            for (const std::uint32_t picture : auxiliary->second)
+                if (!ItemFits(picture, false))
+                    return false;
+        return true;
+    }
+
+private:
+    // An H.265 picture: the sequence parameter sets of its hvcC properties
+    // and of its own bytes, each item read once (a grid names its tiles as
+    // often as it likes).
+    bool CodedItemFits(std::uint32_t id)
+    {
+        if (!checked_.insert(id).second)
+            return true;
+        const auto associated = meta_.associated.find(id);
+        if (associated != meta_.associated.end()) {
+            for (const std::size_t index : associated->second) {
+                if (index == 0 || index > meta_.properties.size())
+                    continue;
+                const Box& property = meta_.properties[index - 1];
+                if (property.type == FourCc("hvcC") && !ConfigurationFits(data_, property.body, pixelBudget_))
                     return false;
             }
         }
-    } else {
-        return false;
+        std::vector<unsigned char> bytes;
+        return ItemBytes(data_, size_, meta_, meta_.items.at(id), allowance_, bytes) &&
+               CodedDataFits(bytes, pixelBudget_);
     }
-    const auto auxiliary = meta.auxiliary.find(id);
-    if (withAuxiliary && auxiliary != meta.auxiliary.end())
-        for (const std::uint32_t picture : auxiliary->second)
-            if (!ItemFits(data, size, meta, picture, pixelBudget, false))
-                return false;
-    return true;
-}
+
+    const unsigned char* data_;
+    std::size_t size_;
+    const Meta& meta_;
+    std::uint64_t pixelBudget_;
+    std::uint64_t allowance_;
+    std::set<std::uint32_t> checked_;
+};
 
 } // namespace
 
@@ -536,5 +559,5 @@ bool HeifItemFitsBudget(const unsigned char* data, std::size_t size, std::uint32
         if (type == FourCc("iden") || type == FourCc("iovl") || type == FourCc("av01") || type == FourCc("vvc1"))
             return false;
     }
-    return ItemFits(data, size, meta, itemId, pixelBudget, true);
+    return ItemScreen(data, size, meta, pixelBudget).ItemFits(itemId);
 }
