@@ -1,7 +1,6 @@
 #include "common/picture_fit_decoder.h"
 
 #include <algorithm>
-#include <utility>
 #include <vector>
 
 #include <wx/log.h>
@@ -42,34 +41,6 @@ bool DecodeJpeg(const unsigned char* data, std::size_t size, const FitLimits& li
     return picture.IsOk();
 }
 
-bool DecodePicture(const LocalPictureFile& file, const FitLimits& limits, FittedPicture& fitted)
-{
-    std::vector<unsigned char> bytes = file.ReadAll();
-    if (bytes.empty())
-        return false;
-    wxImage picture;
-    bool decoded = false;
-    switch (fitted.format) {
-    case PictureFormat::Jpeg:
-        decoded = DecodeJpeg(bytes.data(), bytes.size(), limits, picture);
-        break;
-    case PictureFormat::Heif:
-        decoded = DecodeHeifThumbnail(bytes.data(), bytes.size(), limits.pixelBudget, picture, &fitted.standIn);
-        break;
-    default: {
-        ThumbnailLimits pictureLimits;
-        pictureLimits.maxSourceBytes = limits.maxSourceBytes;
-        pictureLimits.pixelBudget = limits.pixelBudget;
-        decoded = DecodePictureBytes(bytes.data(), bytes.size(), pictureLimits, picture);
-        break;
-    }
-    }
-    if (!decoded)
-        return false;
-    fitted.picture = std::move(picture);
-    return true;
-}
-
 bool DecodeFilm(const LocalPictureFile& file, const FitLimits& limits, FittedPicture& fitted)
 {
     // The frame comes scaled to fit a square of the box's longer side; the
@@ -78,22 +49,10 @@ bool DecodeFilm(const LocalPictureFile& file, const FitLimits& limits, FittedPic
                                                  fitted.picture, fitted.durationSeconds);
 }
 
-} // namespace
-
-bool DecodePictureFileToFit(const std::string& path, const FitLimits& limits, FittedPicture& fitted)
+// The picture or frame decoded, scaled down to the box.
+bool FitToBox(const FitLimits& limits, FittedPicture& fitted)
 {
-    fitted = FittedPicture();
-    if (limits.box.x <= 0 || limits.box.y <= 0)
-        return false;
-    const LocalPictureFile file(path, limits.maxSourceBytes);
-    fitted.format = file.Format();
-    wxLogNull quiet;
-    bool decoded = false;
-    if (fitted.format == PictureFormat::Video)
-        decoded = DecodeFilm(file, limits, fitted);
-    else if (fitted.format != PictureFormat::Unknown)
-        decoded = DecodePicture(file, limits, fitted);
-    if (!decoded || !fitted.picture.IsOk()) {
+    if (!fitted.picture.IsOk()) {
         fitted = FittedPicture();
         return false;
     }
@@ -101,4 +60,57 @@ bool DecodePictureFileToFit(const std::string& path, const FitLimits& limits, Fi
     if (size != fitted.picture.GetSize())
         fitted.picture = fitted.picture.Scale(size.x, size.y, wxIMAGE_QUALITY_HIGH);
     return fitted.picture.IsOk();
+}
+
+} // namespace
+
+bool DecodePictureBytesToFit(const unsigned char* data, std::size_t size, const FitLimits& limits,
+                             FittedPicture& fitted)
+{
+    fitted = FittedPicture();
+    if (limits.box.x <= 0 || limits.box.y <= 0 || data == nullptr || size == 0)
+        return false;
+    wxLogNull quiet;
+    fitted.format = SniffPictureFormat(data, size);
+    bool decoded = false;
+    switch (fitted.format) {
+    case PictureFormat::Jpeg:
+        decoded = DecodeJpeg(data, size, limits, fitted.picture);
+        break;
+    case PictureFormat::Heif:
+        decoded = DecodeHeifThumbnail(data, size, limits.pixelBudget, fitted.picture, &fitted.standIn);
+        break;
+    case PictureFormat::Png: {
+        ThumbnailLimits pictureLimits;
+        pictureLimits.maxSourceBytes = limits.maxSourceBytes;
+        pictureLimits.pixelBudget = limits.pixelBudget;
+        decoded = DecodePictureBytes(data, size, pictureLimits, fitted.picture);
+        break;
+    }
+    default:
+        break;
+    }
+    if (!decoded)
+        fitted.picture = wxImage();
+    return FitToBox(limits, fitted);
+}
+
+bool DecodePictureFileToFit(const std::string& path, const FitLimits& limits, FittedPicture& fitted)
+{
+    fitted = FittedPicture();
+    if (limits.box.x <= 0 || limits.box.y <= 0)
+        return false;
+    const LocalPictureFile file(path, limits.maxSourceBytes);
+    const PictureFormat format = file.Format();
+    if (format == PictureFormat::Unknown)
+        return false;
+    if (format != PictureFormat::Video) {
+        const std::vector<unsigned char> bytes = file.ReadAll();
+        return DecodePictureBytesToFit(bytes.data(), bytes.size(), limits, fitted);
+    }
+    wxLogNull quiet;
+    fitted.format = format;
+    if (!DecodeFilm(file, limits, fitted))
+        fitted.picture = wxImage();
+    return FitToBox(limits, fitted);
 }

@@ -21,6 +21,7 @@
 // toolkit's log. Safe on any thread; the toolkit's PNG handler must be
 // registered for PNGs.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -49,6 +50,11 @@ struct FittedPicture {
     // real one (a HEIC's embedded thumbnail), so it may be shown enlarged.
     bool standIn = false;
 };
+
+// Decodes a JPEG, PNG or HEIF picture held in memory for the box (never a
+// film).
+bool DecodePictureBytesToFit(const unsigned char* data, std::size_t size, const FitLimits& limits,
+                             FittedPicture& fitted);
 
 // Decodes the file (a regular file, not through a link) for the box.
 bool DecodePictureFileToFit(const std::string& path, const FitLimits& limits, FittedPicture& fitted);
