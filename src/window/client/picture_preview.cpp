@@ -178,7 +178,10 @@ void PicturePreview::ShowItem(std::size_t index)
 void PicturePreview::FollowCommand(PreviewCommand command)
 {
     if (command == PreviewCommand::Close) {
-        EndModal(wxID_CANCEL);
+        if (IsModal())
+            EndModal(wxID_CANCEL);
+        else
+            Hide();
         return;
     }
     const std::size_t next = PreviewIndexAfter(command, index_, items_.size());
@@ -326,13 +329,15 @@ void PicturePreview::DrawFilmMarks(wxDC& dc, const wxRect& picture)
     const wxRect band(picture.x, picture.GetBottom() + 1 - strip, picture.width, strip);
     dc.DrawBitmap(Shade(band.GetSize()), band.GetPosition(), true);
 
-    // The piece of film: a black frame with a row of holes above and below.
+    // The piece of film: a black frame with a row of holes above and below,
+    // edged in grey so that it shows on a dark frame too.
     const int filmHeight = strip - 8;
     const int filmWidth = filmHeight * 4 / 3;
     const wxRect film(band.x + 8, band.y + 4, filmWidth, filmHeight);
-    dc.SetPen(*wxTRANSPARENT_PEN);
+    dc.SetPen(wxPen(wxColour(160, 160, 160)));
     dc.SetBrush(*wxBLACK_BRUSH);
     dc.DrawRectangle(film);
+    dc.SetPen(*wxTRANSPARENT_PEN);
     const int hole = std::max(2, filmHeight / 7);
     dc.SetBrush(*wxWHITE_BRUSH);
     for (int x = film.x + hole; x + hole <= film.GetRight(); x += 2 * hole) {
