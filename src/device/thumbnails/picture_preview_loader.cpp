@@ -264,6 +264,7 @@ unsigned PicturePreviewLoader::Load(const PreviewRequest& request)
 {
     wxMutexLocker lock(state_->mutex);
     const unsigned generation = ++state_->generation;
+    state_->copyPercent.store(-1); // what the last copy reached is not this one's
     if (!running_) {
         if (state_->receiver != nullptr) {
             auto result = std::make_shared<PreviewResult>();

@@ -170,7 +170,7 @@ void PicturePreview::ShowItem(std::size_t index)
     request.film = item.film;
     request.listedSize = item.size;
     request.box = GetPictureArea().GetSize();
-    generation_ = loader_->Load(request);
+    loader_->Load(request);
     progressTimer_.Start(kProgressMs);
     Refresh();
 }
@@ -230,12 +230,11 @@ const wxBitmap* PicturePreview::PictureToDraw(bool& enlarge) const
         enlarge = pictureMayGrow_;
         return &picture_;
     }
-    const wxBitmap& thumbnail = items_[index_].thumbnail;
-    if (showing_ == Showing::Loading && thumbnail.IsOk()) {
-        enlarge = true;
-        return &thumbnail;
-    }
-    return nullptr;
+    // A preview made on an empty list has nothing to show.
+    if (showing_ != Showing::Loading || index_ >= items_.size() || !items_[index_].thumbnail.IsOk())
+        return nullptr;
+    enlarge = true;
+    return &items_[index_].thumbnail;
 }
 
 const wxBitmap& PicturePreview::ScaledTo(const wxBitmap& source, const wxSize& size) const

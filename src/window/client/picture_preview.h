@@ -109,7 +109,6 @@ private:
     std::vector<PreviewItem> items_;
     std::size_t index_ = 0;
     std::unique_ptr<PicturePreviewLoader> loader_;
-    unsigned generation_ = 0;
     PreviewWheel wheel_;
     wxTimer progressTimer_;
 
