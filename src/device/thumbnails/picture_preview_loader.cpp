@@ -1,10 +1,15 @@
 #include "device/thumbnails/picture_preview_loader.h"
 
+#include <signal.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
+#include <cstdlib>
 #include <filesystem>
+#include <string>
 #include <system_error>
 #include <utility>
 #include <vector>
@@ -57,12 +62,41 @@ namespace {
 // does; what the file is, the decoder tells from its first bytes.
 const char kCopyName[] = "picture";
 
+// The folders are named "preview-<process id>-XXXXXX", so that one left by
+// a program that was killed or crashed can be told from one in use.
+const char kFolderPrefix[] = "preview-";
+
+// Removes the preview folders of programs no longer running; another
+// running copy of the program keeps its own. Only a real folder of that name
+// is removed, never what a link leads to.
+void RemoveAbandonedFolders(const std::string& cache)
+{
+    std::error_code error;
+    for (fs::directory_iterator entry(fs::u8path(cache), error), end; !error && entry != end;
+         entry.increment(error)) {
+        const std::string name = entry->path().filename().string();
+        if (name.compare(0, sizeof kFolderPrefix - 1, kFolderPrefix) != 0)
+            continue;
+        char* rest = nullptr;
+        const long owner = std::strtol(name.c_str() + sizeof kFolderPrefix - 1, &rest, 10);
+        if (owner <= 0 || rest == nullptr || *rest != '-' || owner == static_cast<long>(getpid()))
+            continue;
+        if (kill(static_cast<pid_t>(owner), 0) == 0 || errno != ESRCH)
+            continue;
+        std::error_code ignored;
+        if (fs::is_directory(fs::symlink_status(entry->path(), ignored)))
+            fs::remove_all(entry->path(), ignored);
+    }
+}
+
 std::string MakeTemporaryFolder()
 {
     const wxString cache = GetUserCacheDir();
     if (cache.empty())
         return std::string();
-    const std::string pattern = cache.utf8_string() + "/preview-XXXXXX";
+    RemoveAbandonedFolders(cache.utf8_string());
+    const std::string pattern = cache.utf8_string() + "/" + kFolderPrefix +
+                                std::to_string(static_cast<long>(getpid())) + "-XXXXXX";
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
     return mkdtemp(name.data()) != nullptr ? std::string(name.data()) : std::string();

@@ -13,6 +13,10 @@
 // PreviewResultPtr; one queued just before its request was overtaken may
 // still arrive, so the receiver keeps only those IsCurrent accepts.
 //
+// The temporary folder is "preview-<process id>-XXXXXX" below the cache
+// folder; making one removes those that programs no longer running left
+// behind (killed, or crashed).
+//
 // The window owns the loader; the loader and its worker share their state.
 // The destructor overtakes the current request, takes the receiver away (so
 // nothing is queued to a window that is gone) and asks the worker to end;

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/event.h>
@@ -240,6 +242,32 @@ TEST_F(PreviewLoaderTest, TheFolderFollowsXdgCacheHomeAndGoesWithTheLoader)
     setenv("XDG_CACHE_HOME", restore.c_str(), 1);
     // The worker lets go of the folder as it ends.
     EXPECT_TRUE(PumpUntil([&] { return !Exists(folder); }));
+}
+
+// A folder a killed program left is removed by the next preview; one of a
+// program still running, anything else in the cache and a link stay.
+TEST_F(PreviewLoaderTest, FoldersOfProgramsNoLongerRunningAreRemoved)
+{
+    const std::string cache = GetUserCacheDir().utf8_string();
+    const std::string abandoned = cache + "/preview-2147483646-abcdef";
+    const std::string running = cache + "/preview-" + std::to_string(getppid()) + "-abcdef";
+    const std::string elsewhere = MakeTempFolder("preview-elsewhere");
+    for (const std::string& folder : {abandoned, running, cache + "/thumbnails"})
+        fs::create_directories(folder + "/inside");
+    WriteBytes(abandoned + "/picture", Bytes{1, 2, 3});
+    fs::create_directories(elsewhere + "/kept");
+    fs::create_directory_symlink(elsewhere, cache + "/preview-2147483645-link");
+
+    PicturePreviewLoader loader(&receiver, kResultEvent);
+    EXPECT_FALSE(Exists(wxString::FromUTF8(abandoned)));
+    EXPECT_TRUE(Exists(wxString::FromUTF8(running + "/inside")));
+    EXPECT_TRUE(Exists(wxString::FromUTF8(cache + "/thumbnails/inside")));
+    EXPECT_TRUE(Exists(wxString::FromUTF8(elsewhere + "/kept")));
+    EXPECT_TRUE(loader.GetTemporaryFolder().StartsWith(wxString::FromUTF8(cache) +
+                                                       wxString::Format("/preview-%d-", getpid())));
+    fs::remove_all(running);
+    fs::remove_all(cache + "/thumbnails");
+    fs::remove(cache + "/preview-2147483645-link");
 }
 
 TEST_F(PreviewOvertakingTest, AMoveAbandonsTheCopyUnderWayAndOnlyTheNewestArrives)
