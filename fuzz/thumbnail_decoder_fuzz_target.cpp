@@ -1,8 +1,9 @@
 // The fuzz target of the thumbnail decoders: any bytes as a picture copied
 // off a device. They go through the decoder their first bytes choose (JPEG
-// with its Exif block, PNG, HEIF) within a small pixel budget, and through
+// with its Exif block, PNG, HEIF) within a small pixel budget, through the
+// same decoders as the preview asks for them (to fit a box), and through
 // the reader of a film's running time; a picture that decodes must be
-// within the budget. A violation aborts, which the fuzzer reports. Films'
+// within the budget, and the preview's within its box. A violation aborts, which the fuzzer reports. Films'
 // frames are left out: ffmpeg's decoders are not this program's code, and
 // the bytes reach them only after the file's own checks.
 //
@@ -18,6 +19,7 @@
 #include <wx/image.h>
 
 #include "common/movie_duration.h"
+#include "common/picture_fit_decoder.h"
 #include "common/thumbnail_decoder.h"
 
 namespace {
@@ -58,6 +60,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (DecodePictureBytes(data, size, limits, picture)) {
         Check(picture.IsOk());
         Check(static_cast<std::uint64_t>(picture.GetWidth()) * picture.GetHeight() <= kPixelBudget);
+    }
+    FitLimits fit;
+    fit.box = wxSize(300, 200);
+    fit.maxSourceBytes = limits.maxSourceBytes;
+    fit.pixelBudget = kPixelBudget;
+    FittedPicture fitted;
+    if (DecodePictureBytesToFit(data, size, fit, fitted)) {
+        Check(fitted.picture.IsOk());
+        Check(fitted.picture.GetWidth() <= fit.box.x && fitted.picture.GetHeight() <= fit.box.y);
     }
     ReadDuration(data, size);
     return 0;

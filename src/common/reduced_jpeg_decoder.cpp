@@ -41,6 +41,17 @@ std::uint64_t ReducedPixels(std::uint64_t width, std::uint64_t height, unsigned 
     return ReducedSide(width, denominator) * ReducedSide(height, denominator);
 }
 
+// Whether the picture reduced by the denominator is still at least as large
+// as it is shown in the cover box: the scale that fits it there is at most
+// 1 / denominator in one of the two directions.
+bool CoversTheBox(std::uint64_t width, std::uint64_t height, unsigned denominator, const JpegReduction& reduction)
+{
+    if (reduction.coverWidth <= 0 || reduction.coverHeight <= 0)
+        return true;
+    return std::uint64_t{denominator} * static_cast<std::uint64_t>(reduction.coverWidth) <= width ||
+           std::uint64_t{denominator} * static_cast<std::uint64_t>(reduction.coverHeight) <= height;
+}
+
 // The denominator of the scale the picture is decoded at; 0 when even an
 // eighth is over the budget.
 unsigned ChooseDenominator(std::uint64_t width, std::uint64_t height, const JpegReduction& reduction)
@@ -49,7 +60,8 @@ unsigned ChooseDenominator(std::uint64_t width, std::uint64_t height, const Jpeg
     const std::uint64_t reduceAbove = static_cast<std::uint64_t>(std::max(0, reduction.reduceAbove));
     unsigned denominator = 1;
     while (denominator < kLargestDenominator && std::max(width, height) / denominator > reduceAbove &&
-           ReducedSide(width, denominator * 2) >= smallest && ReducedSide(height, denominator * 2) >= smallest)
+           ReducedSide(width, denominator * 2) >= smallest && ReducedSide(height, denominator * 2) >= smallest &&
+           CoversTheBox(width, height, denominator * 2, reduction))
         denominator *= 2;
     // Over the budget, a narrower picture is better than none.
     while (denominator < kLargestDenominator && ReducedPixels(width, height, denominator) > reduction.pixelBudget)

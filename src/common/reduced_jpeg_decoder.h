@@ -24,6 +24,12 @@ struct JpegReduction {
     // down to an eighth; larger still, it is refused. A picture of several
     // scans must fit whole.
     std::uint64_t pixelBudget = 0;
+    // When both are set, the picture is also halved only while the halved
+    // picture still holds the largest size that fits in coverWidth by
+    // coverHeight with its proportions kept, so that shown in that box it is
+    // never enlarged.
+    int coverWidth = 0;
+    int coverHeight = 0;
 };
 
 // Decodes the bytes (a JPEG in memory) into an RGB image. False for bytes

@@ -55,6 +55,36 @@ TEST(DecodeReducedJpeg, HalvesLargePicturesWithinTheBudget)
     }
 }
 
+// What the preview asks for: the picture halved only while it still covers
+// what a box shows of it, so the window never enlarges it.
+TEST(DecodeReducedJpeg, HalvesOnlyWhileThePictureStillCoversTheBox)
+{
+    const struct {
+        int width, height;
+        wxSize box;
+        wxSize decoded;
+    } cases[] = {
+        {4000, 3000, {1000, 700}, {1000, 750}},   // a quarter still covers the 933 x 700 shown
+        {4000, 3000, {1001, 1000}, {2000, 1500}}, // a quarter would be a pixel short of 1001 x 751
+        {4000, 3000, {700, 1000}, {1000, 750}},   // the width decides: 700 x 525 fits
+        {3000, 4000, {1000, 700}, {750, 1000}},   // the height decides: 525 x 700 fits
+        {6400, 4800, {400, 300}, {800, 600}},     // an eighth at most
+        {800, 600, {1000, 700}, {800, 600}},      // smaller than the box: whole
+        {1600, 200, {800, 800}, {800, 100}},      // a narrow strip: the width decides
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " in " << c.box.x << "x" << c.box.y);
+        const Bytes jpeg = EncodeJpeg(c.width, c.height, false);
+        JpegReduction reduction;
+        reduction.pixelBudget = 50'000'000;
+        reduction.coverWidth = c.box.x;
+        reduction.coverHeight = c.box.y;
+        wxImage image;
+        ASSERT_TRUE(DecodeReducedJpeg(jpeg.data(), jpeg.size(), reduction, image));
+        EXPECT_EQ(image.GetSize(), c.decoded);
+    }
+}
+
 // A few kilobytes whose frame header claims a huge picture: libjpeg would set
 // up for the claimed size and then decode what data there is.
 TEST(DecodeReducedJpeg, HeaderThatClaimsAHugePictureCostsOnlyTheBudget)

@@ -109,8 +109,10 @@ plist_t GetPhotos(PodDevice*)
 {
     return MediaList(2);
 }
-int Copy(PodDevice*, const char* devicePath, const char* localPath, PodProgressCallback)
+int Copy(PodDevice*, const char* devicePath, const char* localPath, PodProgressCallback progress)
 {
+    if (world.copyFileWithProgress)
+        return world.copyFileWithProgress(devicePath, localPath, progress);
     return world.copyFile ? world.copyFile(devicePath, localPath) : POD_COPY_FAILED;
 }
 int CopyThumbnail(PodDevice*, const char* devicePath, const char* localPath)

@@ -66,6 +66,10 @@ struct FakeDeviceWorld {
     bool listIsNull = false;
     // What CopyFileToLocal does (on whichever thread calls it); unset: fails.
     std::function<int(const char* devicePath, const char* localPath)> copyFile;
+    // The same with the progress callback the program gave; when set it is
+    // called instead of copyFile.
+    std::function<int(const char* devicePath, const char* localPath, PodProgressCallback progress)>
+        copyFileWithProgress;
     // What CopyThumbnailToLocal does; unset: the devices have no such entry.
     std::function<int(const char* devicePath, const char* localPath)> copyThumbnail;
     // Called inside ListDevices (on the detecting thread) before it answers;

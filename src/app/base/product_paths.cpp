@@ -28,16 +28,21 @@ void EnsureFolder(const wxString& folder)
         wxMkdir(folder, 0777);
 }
 
+// The toolkit reads the environment for the user's folders into one static
+// buffer (wxGetenv), which is not safe from two threads at once; the
+// thumbnail loaders and the detection ask for the user's folder while the
+// window may too.
+wxMutex& EnvironmentMutex()
+{
+    static wxMutex mutex;
+    return mutex;
+}
+
 wxString DocumentsBaseFolder()
 {
-    // The toolkit reads the environment for these into one static buffer
-    // (wxGetenv), which is not safe from two threads at once; the thumbnail
-    // loaders and the detection ask for the user's folder while the window
-    // may too.
-    static wxMutex environmentMutex;
     wxString documents;
     {
-        wxMutexLocker lock(environmentMutex);
+        wxMutexLocker lock(EnvironmentMutex());
         documents = wxStandardPaths::Get().GetDocumentsDir();
         if (documents.empty() || !wxDirExists(documents))
             documents = wxGetHomeDir();
@@ -151,6 +156,23 @@ wxString GetUserFilesDir()
     EnsureFolder(folder);
     folder += "/" + GetProductDisplayName();
     EnsureFolder(folder);
+    return folder;
+}
+
+wxString GetUserCacheDir()
+{
+    wxString base;
+    {
+        wxMutexLocker lock(EnvironmentMutex());
+        if (!wxGetEnv("XDG_CACHE_HOME", &base) || !base.StartsWith("/"))
+            base = wxGetHomeDir() + "/.cache";
+    }
+    base = ForwardSlashes(base);
+    while (base.length() > 1 && base.EndsWith("/"))
+        base.RemoveLast();
+    const wxString folder = base + "/" + GetProductDisplayName();
+    if (!wxDirExists(folder) && !wxFileName::Mkdir(folder, 0700, wxPATH_MKDIR_FULL))
+        return wxString();
     return folder;
 }
 

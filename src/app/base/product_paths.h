@@ -34,6 +34,11 @@ wxString GetExecutableDir();
 wxString GetInstallDir();
 wxString GetProductLinksPath();
 wxString GetUserFilesDir(); // creates its two folders on demand
+// The program's folder for files it can make again, such as the picture
+// preview's temporary copies: $XDG_CACHE_HOME/<product name>, or
+// ~/.cache/<product name> when that variable is unset or not an absolute
+// path. Made on demand (for the user alone); empty when it cannot be made.
+wxString GetUserCacheDir();
 wxString GetLanguageFilePath();
 // The backup folders the user has added, one path a line, and the program's
 // own folder of backups; both under the user's files, never the install folder.

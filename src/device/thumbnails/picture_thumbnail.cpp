@@ -125,12 +125,6 @@ bool CopyDeviceThumbnail(PodDevice* device, const wxString& devicePath, const wx
     return true;
 }
 
-bool IsFilmName(const wxString& name)
-{
-    const wxString lower = name.Lower();
-    return lower.EndsWith(".mov") || lower.EndsWith(".mp4") || lower.EndsWith(".m4v");
-}
-
 // The budgets of every thumbnail; the device's own small picture of an item
 // is a picture, never a film.
 ThumbnailLimits PictureThumbnailLimits(bool videos)
@@ -158,6 +152,12 @@ bool IsThumbnailPicture(const wxString& name)
     const wxString lower = name.Lower();
     return std::any_of(std::begin(kExtensions), std::end(kExtensions),
                        [&lower](const char* extension) { return lower.EndsWith(extension); });
+}
+
+bool IsFilmName(const wxString& name)
+{
+    const wxString lower = name.Lower();
+    return lower.EndsWith(".mov") || lower.EndsWith(".mp4") || lower.EndsWith(".m4v");
 }
 
 bool DecodeThumbnail(const wxString& localFile, wxImage& thumbnail)

@@ -41,6 +41,10 @@ wxString ThumbnailCacheName(const wxString& devicePath);
 // else is fetched.
 bool IsThumbnailPicture(const wxString& name);
 
+// Whether the name is a film's: ".mov", ".mp4" or ".m4v" at its end, in any
+// case.
+bool IsFilmName(const wxString& name);
+
 // Decodes a local file of a name IsThumbnailPicture admits (a JPEG, PNG,
 // HEIF or film, told by its first bytes) and scales it to exactly 100 by
 // 100; a film's frame gets a film mark and its running time. False for any

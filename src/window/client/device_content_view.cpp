@@ -1,6 +1,7 @@
 #include "window/client/device_content_view.h"
 
 #include <wx/dataview.h>
+#include <wx/imaglist.h>
 #include <wx/listctrl.h>
 #include <wx/sizer.h>
 #include <wx/splitter.h>
@@ -13,8 +14,10 @@
 #include "content/navigation_nodes.h"
 #include "content/node_rows.h"
 #include "content/picture_rows.h"
+#include "device/thumbnails/picture_thumbnail.h"
 #include "window/client/content_list_ctrl.h"
 #include "window/client/picture_icon_view.h"
+#include "window/client/picture_preview.h"
 #include "window/client/tw_kind_message_window.h"
 
 namespace {
@@ -112,6 +115,12 @@ DeviceContentView::DeviceContentView(wxBitmap* backgroundImage, wxWindow* parent
          ID_PHOTO_ICONS);
     Bind(wxEVT_LIST_ITEM_DESELECTED, &DeviceContentView::OnIconSelectionChanged, this, ID_CAMERA_ROLL_ICONS,
          ID_PHOTO_ICONS);
+    Bind(wxEVT_LIST_ITEM_ACTIVATED, &DeviceContentView::OnIconActivated, this, ID_CAMERA_ROLL_ICONS,
+         ID_PHOTO_ICONS);
+    // The list control itself takes Space for its selection; the key is
+    // taken before it.
+    for (PictureIconView* icons : {cameraRollIconView, photoIconView})
+        icons->Bind(wxEVT_KEY_DOWN, &DeviceContentView::OnIconKeyDown, this);
     Bind(wxEVT_DATAVIEW_SELECTION_CHANGED, &DeviceContentView::OnConversationSelected, this, ID_CONVERSATION_LIST);
     Bind(wxEVT_DATAVIEW_SELECTION_CHANGED, &DeviceContentView::OnFilterSelectionChanged, this, ID_GENRE_FILTER,
          ID_ALBUM_FILTER);
@@ -496,6 +505,51 @@ void DeviceContentView::OnIconSelectionChanged(wxListEvent& event)
     if (view != nullptr)
         Report(view, view->SelectedSummary(), true);
     event.Skip();
+}
+
+void DeviceContentView::OnIconActivated(wxListEvent& event)
+{
+    if (auto* view = dynamic_cast<PictureIconView*>(event.GetEventObject()))
+        PreviewIcon(view, event.GetIndex());
+}
+
+void DeviceContentView::OnIconKeyDown(wxKeyEvent& event)
+{
+    auto* view = dynamic_cast<PictureIconView*>(event.GetEventObject());
+    const long item = view != nullptr ? view->GetFocusedItem() : -1;
+    if (event.GetKeyCode() != WXK_SPACE || event.HasAnyModifiers() || item < 0) {
+        event.Skip();
+        return;
+    }
+    PreviewIcon(view, item);
+}
+
+void DeviceContentView::PreviewIcon(PictureIconView* view, long item)
+{
+    if (item < 0 || item >= view->GetItemCount())
+        return;
+    wxImageList* images = view->GetImageList(wxIMAGE_LIST_NORMAL);
+    std::vector<PreviewItem> items;
+    items.reserve(static_cast<size_t>(view->GetItemCount()));
+    for (long i = 0; i < view->GetItemCount(); ++i) {
+        const PictureIconViewData* record = view->Record(i);
+        if (record == nullptr)
+            return;
+        PreviewItem preview;
+        preview.devicePath = record->path;
+        // The file's own name, with its kind: "IMG_0003.HEIC".
+        preview.name = ThumbnailCacheName(record->path);
+        if (preview.name.empty())
+            preview.name = record->name;
+        preview.film = IsFilmName(record->path);
+        preview.size = record->size;
+        if (record->loaded && images != nullptr && record->imageIndex >= 0 &&
+            record->imageIndex < images->GetImageCount())
+            preview.thumbnail = images->GetBitmap(record->imageIndex);
+        items.push_back(std::move(preview));
+    }
+    const size_t last = ShowPicturePreview(view, items, static_cast<size_t>(item));
+    view->EnsureVisible(static_cast<long>(last));
 }
 
 void DeviceContentView::OnConversationSelected(wxDataViewEvent& /*event*/)

@@ -180,6 +180,11 @@ private:
     void OnHeaderClick(wxDataViewEvent& event);
     void OnCheckChanged(wxDataViewEvent& event);
     void OnIconSelectionChanged(wxListEvent& event);
+    // Double-click, Enter or Space on a picture of an icon view opens the
+    // picture preview on it.
+    void OnIconActivated(wxListEvent& event);
+    void OnIconKeyDown(wxKeyEvent& event);
+    void PreviewIcon(PictureIconView* view, long item);
     void OnConversationSelected(wxDataViewEvent& event);
     void OnFilterSelectionChanged(wxDataViewEvent& event);
 

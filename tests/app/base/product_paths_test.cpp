@@ -1,3 +1,5 @@
+#include <cstdlib>
+
 #include <gtest/gtest.h>
 #include <wx/filefn.h>
 
@@ -90,4 +92,33 @@ TEST(ProductPaths, UserFilesFolderIsCreatedOnceUnderTheDocumentsFolder)
     EXPECT_TRUE(wxDirExists(first));
     EXPECT_EQ(GetUserFilesDir(), first);
     EXPECT_EQ(GetLanguageFilePath(), expected + "/language.txt");
+}
+
+TEST(ProductPaths, CacheFolderFollowsXdgCacheHome)
+{
+    const std::string home = TestHome();
+    const struct {
+        const char* variable; // null: unset
+        std::string expected;
+    } cases[] = {
+        {".cache-elsewhere/", home + "/.cache/Corvane Handover Free"}, // not absolute: ignored
+        {nullptr, home + "/.cache/Corvane Handover Free"},
+        {"", home + "/.cache/Corvane Handover Free"},
+    };
+    const char* saved = std::getenv("XDG_CACHE_HOME");
+    const std::string restore = saved != nullptr ? saved : "";
+    for (const auto& c : cases) {
+        if (c.variable != nullptr)
+            setenv("XDG_CACHE_HOME", c.variable, 1);
+        else
+            unsetenv("XDG_CACHE_HOME");
+        EXPECT_EQ(GetUserCacheDir(), wxString::FromUTF8(c.expected)) << (c.variable ? c.variable : "unset");
+    }
+    // Absolute: taken as it is, made with its missing parents.
+    const std::string elsewhere = home + "/cache/of/the/user/";
+    setenv("XDG_CACHE_HOME", elsewhere.c_str(), 1);
+    const wxString folder = GetUserCacheDir();
+    EXPECT_EQ(folder, wxString::FromUTF8(home + "/cache/of/the/user/Corvane Handover Free"));
+    EXPECT_TRUE(wxDirExists(folder));
+    setenv("XDG_CACHE_HOME", restore.c_str(), 1);
 }
