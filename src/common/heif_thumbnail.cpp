@@ -82,7 +82,7 @@ bool Decode(const heif_image_handle* handle, wxImage& picture)
 } // namespace
 
 bool DecodeHeifThumbnail(const unsigned char* data, std::size_t size, std::uint64_t pixelBudget, wxImage& picture,
-                         bool* usedEmbedded)
+                         bool* usedEmbedded, HeifPicture first)
 {
     InitialiseOnce();
     HeifContext context(heif_context_alloc(), heif_context_free);
@@ -92,26 +92,29 @@ bool DecodeHeifThumbnail(const unsigned char* data, std::size_t size, std::uint6
     if (heif_context_read_from_memory_without_copy(context.get(), data, size, nullptr).code != heif_error_Ok)
         return false;
     heif_image_handle* primaryHandle = nullptr;
+    heif_item_id primaryId = 0;
     if (heif_context_get_primary_image_handle(context.get(), &primaryHandle).code != heif_error_Ok)
         return false;
     const HeifHandle primary(primaryHandle, heif_image_handle_release);
+    if (heif_context_get_primary_image_ID(context.get(), &primaryId).code != heif_error_Ok)
+        return false;
+    heif_item_id thumbnailId = 0;
+    const HeifHandle thumbnail = EmbeddedThumbnail(primary.get(), thumbnailId);
 
     // libheif allocates what the coded pictures claim, which need not be the
     // size their properties give: those claims are read before each decode.
-    heif_item_id thumbnailId = 0;
-    const HeifHandle thumbnail = EmbeddedThumbnail(primary.get(), thumbnailId);
-    if (thumbnail && WithinBudget(thumbnail.get(), pixelBudget) &&
-        HeifItemFitsBudget(data, size, thumbnailId, pixelBudget) && Decode(thumbnail.get(), picture)) {
-        if (usedEmbedded != nullptr)
-            *usedEmbedded = true;
-        return true;
+    const auto decodes = [&](const HeifHandle& handle, heif_item_id id) {
+        return handle && WithinBudget(handle.get(), pixelBudget) &&
+               HeifItemFitsBudget(data, size, id, pixelBudget) && Decode(handle.get(), picture);
+    };
+    const bool embeddedFirst = first == HeifPicture::EmbeddedFirst;
+    bool embedded = embeddedFirst;
+    if (!decodes(embeddedFirst ? thumbnail : primary, embeddedFirst ? thumbnailId : primaryId)) {
+        embedded = !embeddedFirst;
+        if (!decodes(embeddedFirst ? primary : thumbnail, embeddedFirst ? primaryId : thumbnailId))
+            return false;
     }
-    heif_item_id primaryId = 0;
-    if (heif_context_get_primary_image_ID(context.get(), &primaryId).code != heif_error_Ok ||
-        !WithinBudget(primary.get(), pixelBudget) || !HeifItemFitsBudget(data, size, primaryId, pixelBudget) ||
-        !Decode(primary.get(), picture))
-        return false;
     if (usedEmbedded != nullptr)
-        *usedEmbedded = false;
+        *usedEmbedded = embedded;
     return true;
 }

@@ -10,9 +10,14 @@
 
 #include <wx/image.h>
 
+// Which of a file's pictures is wanted first: the small one embedded for a
+// thumbnail, or the picture itself for showing large. The other is taken
+// when the first is missing, over the budget or does not decode.
+enum class HeifPicture { EmbeddedFirst, PrimaryFirst };
+
 // Decodes the bytes into an RGB image. usedEmbedded, when given, says whether
 // the file's own thumbnail was decoded. False for bytes libheif does not
 // read, a picture over the budget (refused before decoding), or a failed
 // decode; nothing is written to any log.
 bool DecodeHeifThumbnail(const unsigned char* data, std::size_t size, std::uint64_t pixelBudget, wxImage& picture,
-                         bool* usedEmbedded = nullptr);
+                         bool* usedEmbedded = nullptr, HeifPicture first = HeifPicture::EmbeddedFirst);

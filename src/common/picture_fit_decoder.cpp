@@ -78,7 +78,8 @@ bool DecodePictureBytesToFit(const unsigned char* data, std::size_t size, const 
         decoded = DecodeJpeg(data, size, limits, fitted.picture);
         break;
     case PictureFormat::Heif:
-        decoded = DecodeHeifThumbnail(data, size, limits.pixelBudget, fitted.picture, &fitted.standIn);
+        decoded = DecodeHeifThumbnail(data, size, limits.pixelBudget, fitted.picture, &fitted.standIn,
+                                      HeifPicture::PrimaryFirst);
         break;
     case PictureFormat::Png: {
         ThumbnailLimits pictureLimits;

@@ -175,12 +175,28 @@ TEST(DecodeHeifThumbnail, UsesTheEmbeddedThumbnailElseThePictureWithinTheBudget)
         bool decodes;
         bool embedded;
         wxSize size;
+        HeifPicture first = HeifPicture::EmbeddedFirst;
     } cases[] = {
         {"no thumbnail", &plain, 50'000'000, true, false, {320, 240}},
         {"embedded thumbnail", &withThumbnail, 50'000'000, true, true, {64, 48}},
         {"picture over the budget", &plain, 320 * 240 - 1, false, false, {}},
         {"only the thumbnail within", &withThumbnail, 64 * 48, true, true, {64, 48}},
         {"neither within", &withThumbnail, 64 * 48 - 1, false, false, {}},
+        {"the picture first", &withThumbnail, 50'000'000, true, false, {320, 240}, HeifPicture::PrimaryFirst},
+        {"the picture first, only the thumbnail within",
+         &withThumbnail,
+         64 * 48,
+         true,
+         true,
+         {64, 48},
+         HeifPicture::PrimaryFirst},
+        {"the picture first, without a thumbnail",
+         &plain,
+         50'000'000,
+         true,
+         false,
+         {320, 240},
+         HeifPicture::PrimaryFirst},
     };
     wxImage card;
     ASSERT_TRUE(card.LoadFile(wxString::FromUTF8(kFixtures + "card.png"), wxBITMAP_TYPE_PNG));
@@ -188,7 +204,8 @@ TEST(DecodeHeifThumbnail, UsesTheEmbeddedThumbnailElseThePictureWithinTheBudget)
         SCOPED_TRACE(c.name);
         wxImage picture;
         bool embedded = !c.embedded;
-        EXPECT_EQ(DecodeHeifThumbnail(c.heif->data(), c.heif->size(), c.budget, picture, &embedded), c.decodes);
+        EXPECT_EQ(DecodeHeifThumbnail(c.heif->data(), c.heif->size(), c.budget, picture, &embedded, c.first),
+                  c.decodes);
         if (!c.decodes)
             continue;
         EXPECT_EQ(embedded, c.embedded);
