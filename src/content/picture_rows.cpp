@@ -49,9 +49,11 @@ std::vector<PictureIconViewData> BuildPictureIcons(plist_t category, int firstIm
     ForEachPicture(category, [&](plist_t item) {
         PictureIconViewData icon;
         icon.imageIndex = firstImageIndex + static_cast<int>(icons.size());
+        icon.listIndex = icons.size();
         DictUint(item, "size", icon.size);
         icon.path = DictString(item, "path");
         icon.name = DisplayNameOfPath(icon.path);
+        icon.time = DictString(item, "time");
         icons.push_back(std::move(icon));
     });
     return icons;
