@@ -1,7 +1,6 @@
 #include "window/client/device_content_view.h"
 
 #include <wx/dataview.h>
-#include <wx/listctrl.h>
 #include <wx/sizer.h>
 #include <wx/splitter.h>
 
@@ -108,10 +107,8 @@ DeviceContentView::DeviceContentView(wxBitmap* backgroundImage, wxWindow* parent
 
     Bind(wxEVT_DATAVIEW_COLUMN_HEADER_CLICK, &DeviceContentView::OnHeaderClick, this, ID_MEDIA_LIST, ID_CALL_LIST);
     Bind(wxEVT_DATAVIEW_ITEM_VALUE_CHANGED, &DeviceContentView::OnCheckChanged, this, ID_MEDIA_LIST, ID_CALL_LIST);
-    Bind(wxEVT_LIST_ITEM_SELECTED, &DeviceContentView::OnIconSelectionChanged, this, ID_CAMERA_ROLL_ICONS,
-         ID_PHOTO_ICONS);
-    Bind(wxEVT_LIST_ITEM_DESELECTED, &DeviceContentView::OnIconSelectionChanged, this, ID_CAMERA_ROLL_ICONS,
-         ID_PHOTO_ICONS);
+    Bind(EVT_PICTURE_GRID_SELECTION_CHANGED, &DeviceContentView::OnIconSelectionChanged, this,
+         ID_CAMERA_ROLL_ICONS, ID_PHOTO_ICONS);
     Bind(wxEVT_DATAVIEW_SELECTION_CHANGED, &DeviceContentView::OnConversationSelected, this, ID_CONVERSATION_LIST);
     Bind(wxEVT_DATAVIEW_SELECTION_CHANGED, &DeviceContentView::OnFilterSelectionChanged, this, ID_GENRE_FILTER,
          ID_ALBUM_FILTER);
@@ -490,7 +487,7 @@ void DeviceContentView::OnCheckChanged(wxDataViewEvent& event)
     Report(list, list->Model().Ticks().Summary(), withSize);
 }
 
-void DeviceContentView::OnIconSelectionChanged(wxListEvent& event)
+void DeviceContentView::OnIconSelectionChanged(wxCommandEvent& event)
 {
     auto* view = dynamic_cast<PictureIconView*>(event.GetEventObject());
     if (view != nullptr)

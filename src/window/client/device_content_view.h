@@ -36,7 +36,6 @@ class PictureIconView;
 class TwKindMessageWindow;
 class wxDataViewEvent;
 class wxDataViewListCtrl;
-class wxListEvent;
 class wxSplitterWindow;
 
 class DeviceContentView : public wxCustomBackgroundWindow<wxPanel> {
@@ -179,7 +178,7 @@ private:
 
     void OnHeaderClick(wxDataViewEvent& event);
     void OnCheckChanged(wxDataViewEvent& event);
-    void OnIconSelectionChanged(wxListEvent& event);
+    void OnIconSelectionChanged(wxCommandEvent& event);
     void OnConversationSelected(wxDataViewEvent& event);
     void OnFilterSelectionChanged(wxDataViewEvent& event);
 
