@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include <wx/dcbuffer.h>
-#include <wx/renderer.h>
 #include <wx/settings.h>
 
 #include "common/image_util.h"
@@ -22,6 +21,8 @@ const char kPlaceholderImage[] = "image/client/picture-view/unload_picture.png";
 constexpr int kFrame = 3;
 constexpr int kGap = 10;
 constexpr int kFocusOutset = 2;
+// The check mark on a selected picture.
+constexpr int kCheckRadius = 9;
 // Space above and below a heading's text.
 constexpr int kHeadingPadding = 8;
 
@@ -88,7 +89,9 @@ PictureIconView::PictureIconView(wxWindow* parent, wxWindowID id)
     // The scroll bar stays: one that came and went would change the width,
     // the columns and so the height it came for.
     ShowScrollbars(wxSHOW_SB_NEVER, wxSHOW_SB_ALWAYS);
-    SetScrollRate(0, kScrollStep);
+    // Scrolled by the pixel, so an item scrolled into view lines up exactly;
+    // the wheel goes by kWheelStep a line (OnMouseWheel).
+    SetScrollRate(0, 1);
 
     headingFont_ = GetFont();
     headingFont_.SetPointSize(headingFont_.GetPointSize() + 2);
@@ -105,6 +108,7 @@ PictureIconView::PictureIconView(wxWindow* parent, wxWindowID id)
     Bind(wxEVT_SIZE, &PictureIconView::OnSize, this);
     Bind(wxEVT_LEFT_DOWN, &PictureIconView::OnMouseDown, this);
     Bind(wxEVT_LEFT_DCLICK, &PictureIconView::OnDoubleClick, this);
+    Bind(wxEVT_MOUSEWHEEL, &PictureIconView::OnMouseWheel, this);
     Bind(wxEVT_KEY_DOWN, &PictureIconView::OnKeyDown, this);
     Bind(wxEVT_SET_FOCUS, &PictureIconView::OnFocusChange, this);
     Bind(wxEVT_KILL_FOCUS, &PictureIconView::OnFocusChange, this);
@@ -220,9 +224,9 @@ void PictureIconView::EnsureVisible(long item)
     const int wantedTop = layout_.TopOfItemRow(static_cast<size_t>(item));
     const int wantedBottom = rect.Bottom() + metrics_.gap;
     if (wantedTop < top)
-        Scroll(0, wantedTop / kScrollStep);
+        Scroll(0, wantedTop);
     else if (wantedBottom > top + height)
-        Scroll(0, (wantedBottom - height + kScrollStep - 1) / kScrollStep);
+        Scroll(0, wantedBottom - height);
 }
 
 void PictureIconView::OnSize(wxSizeEvent& event)
@@ -233,7 +237,7 @@ void PictureIconView::OnSize(wxSizeEvent& event)
         const int columns = layout_.Columns();
         Relayout();
         if (layout_.Columns() != columns && top >= 0)
-            Scroll(0, layout_.TopOfItemRow(static_cast<size_t>(top)) / kScrollStep);
+            Scroll(0, layout_.TopOfItemRow(static_cast<size_t>(top)));
         Refresh();
     }
     event.Skip();
@@ -288,8 +292,30 @@ void PictureIconView::DrawItem(wxDC& dc, long item)
     const wxBitmap& bitmap = ShownBitmap(item);
     dc.DrawBitmap(bitmap, rect.x + (rect.width - bitmap.GetWidth()) / 2,
                   rect.y + (rect.height - bitmap.GetHeight()) / 2, true);
-    if (item == focused_ && HasFocus())
-        wxRendererNative::Get().DrawFocusRect(this, dc, wxRect(rect).Inflate(kFocusOutset));
+    if (selected_[item])
+        DrawCheckMark(dc, rect);
+    if (item == focused_ && HasFocus()) {
+        // The theme's focus rectangle is a faint dotted line that vanishes
+        // beside the selection frame: a plain dotted line in the text colour.
+        dc.SetPen(wxPen(wxSystemSettings::GetColour(wxSYS_COLOUR_LISTBOXTEXT), 1, wxPENSTYLE_DOT));
+        dc.SetBrush(*wxTRANSPARENT_BRUSH);
+        dc.DrawRectangle(wxRect(rect).Inflate(kFocusOutset));
+    }
+}
+
+void PictureIconView::DrawCheckMark(wxDC& dc, const wxRect& rect)
+{
+    // In the corner, so a selected picture is told apart without its colours.
+    const wxPoint centre(rect.GetRight() - kFrame - kCheckRadius - 3,
+                         rect.GetBottom() - kFrame - kCheckRadius - 3);
+    dc.SetPen(wxPen(*wxWHITE, 2));
+    dc.SetBrush(wxSystemSettings::GetColour(HasFocus() ? wxSYS_COLOUR_HIGHLIGHT : wxSYS_COLOUR_BTNSHADOW));
+    dc.DrawCircle(centre, kCheckRadius);
+    const int unit = kCheckRadius / 3;
+    const wxPoint tick[] = {{centre.x - 2 * unit, centre.y},
+                            {centre.x - unit / 2, centre.y + unit + unit / 2},
+                            {centre.x + 2 * unit, centre.y - unit - unit / 2}};
+    dc.DrawLines(3, tick);
 }
 
 void PictureIconView::RefreshItem(long item)
@@ -428,6 +454,21 @@ void PictureIconView::OnMouseDown(wxMouseEvent& event)
     }
     if (changed)
         NotifySelection();
+}
+
+void PictureIconView::OnMouseWheel(wxMouseEvent& event)
+{
+    if (event.GetWheelAxis() != wxMOUSE_WHEEL_VERTICAL || event.GetWheelDelta() == 0) {
+        event.Skip();
+        return;
+    }
+    // Touchpads send fractions of a notch: what does not make a whole pixel
+    // waits for the next one.
+    wheelRemainder_ += event.GetWheelRotation() * event.GetLinesPerAction() * kWheelStep;
+    const int pixels = wheelRemainder_ / event.GetWheelDelta();
+    wheelRemainder_ -= pixels * event.GetWheelDelta();
+    if (pixels != 0)
+        Scroll(0, std::max(0, ViewTop() - pixels));
 }
 
 void PictureIconView::OnDoubleClick(wxMouseEvent& event)

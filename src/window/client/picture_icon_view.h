@@ -86,8 +86,8 @@ public:
     const PictureGridLayout& GridLayout() const { return layout_; }
 
 private:
-    // Pixels per unit of the scroll position.
-    static constexpr int kScrollStep = 20;
+    // Pixels a line of the mouse wheel scrolls.
+    static constexpr int kWheelStep = 20;
 
     void Relayout();
     int ViewTop() const;
@@ -96,9 +96,11 @@ private:
     void OnPaint(wxPaintEvent& event);
     void DrawHeading(wxDC& dc, const GridRow& row);
     void DrawItem(wxDC& dc, long item);
+    void DrawCheckMark(wxDC& dc, const wxRect& rect);
     void OnSize(wxSizeEvent& event);
     void OnMouseDown(wxMouseEvent& event);
     void OnDoubleClick(wxMouseEvent& event);
+    void OnMouseWheel(wxMouseEvent& event);
     void OnKeyDown(wxKeyEvent& event);
     void OnFocusChange(wxFocusEvent& event);
 
@@ -123,6 +125,7 @@ private:
     std::uint64_t selectedBytes_ = 0;
     long focused_ = -1;
     long anchor_ = -1; // where Shift selects from
+    int wheelRemainder_ = 0;
     PictureLoadOrder loadOrder_;
     PictureGridLayout layout_;
     int layoutWidth_ = -1; // the client width layout_ was made for

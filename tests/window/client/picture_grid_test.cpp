@@ -1,7 +1,7 @@
 // The picture grid on its own: pictures by time under month headings,
 // selection by mouse and keys with one change event per change, activation by
-// double-click and keys, the selection drawn, and a delivered thumbnail
-// repainting its own place only.
+// double-click and keys, the columns following the width, the selection
+// drawn, and a delivered thumbnail repainting its own place only.
 #include <algorithm>
 #include <cstdint>
 #include <vector>
@@ -349,4 +349,45 @@ TEST_F(PictureGridTest, ADeliveredThumbnailRepaintsOnlyItsPlace)
     view->MarkLoaded(14, &thumbnail);
     view->MarkLoaded(-1, &thumbnail);
     EXPECT_EQ(view->LoadOrder().LoadedCount(), 2u);
+}
+
+TEST_F(PictureGridTest, ANewWidthReflowsTheColumnsAndKeepsTheTopItem)
+{
+    const int columns = view->GridLayout().Columns();
+    view->EnsureVisible(13);
+    const long top = view->FirstVisibleItem();
+    ASSERT_GT(top, 0);
+    view->SetSize(wxSize(150, view->GetSize().y));
+    ASSERT_TRUE(WaitFor([&] { return view->GridLayout().Columns() == 1; }));
+    EXPECT_EQ(view->FirstVisibleItem(), top);
+    wxRect first;
+    ASSERT_TRUE(view->GetItemRect(top, first));
+    EXPECT_GE(first.y, 0);
+    EXPECT_EQ(view->HitTest(CentreOf(13)), 13);
+
+    view->SetSize(frame.Parent()->GetClientSize());
+    ASSERT_TRUE(WaitFor([&] { return view->GridLayout().Columns() == columns; }));
+    EXPECT_EQ(view->GetItemCount(), 14);
+}
+
+TEST_F(PictureGridTest, TheWheelScrollsByLinesAndAddsUpFractionsOfANotch)
+{
+    auto wheel = [this](int rotation) {
+        wxMouseEvent event(wxEVT_MOUSEWHEEL);
+        event.SetEventObject(view);
+        event.m_wheelRotation = rotation;
+        event.m_wheelDelta = 120;
+        event.m_linesPerAction = 3;
+        view->ProcessWindowEvent(event);
+        return view->CalcUnscrolledPosition(wxPoint(0, 0)).y;
+    };
+    EXPECT_EQ(wheel(-120), 60); // a notch down: three lines of 20 pixels
+    EXPECT_EQ(wheel(120), 0);
+    EXPECT_EQ(wheel(120), 0); // not above the top
+    int top = 0;
+    for (int i = 0; i < 12; ++i)
+        top = wheel(-10); // a touchpad's twelfths of a notch
+    EXPECT_EQ(top, 60);
+    EXPECT_EQ(wheel(-7), 63);
+    EXPECT_EQ(wheel(-7), 67);
 }
