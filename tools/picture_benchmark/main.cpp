@@ -230,8 +230,12 @@ void ReportDrawing(PictureIconView* view)
     Report("repaint of the camera-roll grid, %ld of %d thumbnails loaded: %.1f ms (median of %d, goal 16 ms)\n",
            static_cast<long>(view->LoadOrder().LoadedCount()), view->GetItemCount(), RepaintMs(view),
            kDrawingRepeats);
-    Report("Page Down in the camera-roll grid, scroll and repaint: %.1f ms (median of %d, goal 50 ms)\n",
-           PageDownMs(view), kDrawingRepeats);
+    const double pageDown = PageDownMs(view);
+    if (pageDown < 0)
+        Report("Page Down in the camera-roll grid did not scroll\n");
+    else
+        Report("Page Down in the camera-roll grid, scroll and repaint: %.1f ms (median of %d, goal 50 ms)\n",
+               pageDown, kDrawingRepeats);
 }
 
 class Benchmark {

@@ -254,7 +254,9 @@ void PictureIconView::OnPaint(wxPaintEvent&)
     dc.DrawRectangle(box);
 
     const int top = ViewTop();
-    const auto rows = layout_.RowsMeeting(top + box.y, top + box.GetBottom() + 1);
+    // The focus rectangle of a row's items reaches into the next row's gap.
+    const int outset = kFocusOutset + 1;
+    const auto rows = layout_.RowsMeeting(top + box.y - outset, top + box.GetBottom() + 1 + outset);
     for (size_t index = rows.first; index < rows.second; ++index) {
         const GridRow& row = layout_.Rows()[index];
         if (row.heading) {
@@ -262,7 +264,7 @@ void PictureIconView::OnPaint(wxPaintEvent&)
             continue;
         }
         for (size_t item = row.firstItem; item < row.firstItem + row.itemCount; ++item) {
-            const wxRect rect = ClientRectOf(layout_.ItemRect(item)).Inflate(kFocusOutset + 1);
+            const wxRect rect = ClientRectOf(layout_.ItemRect(item)).Inflate(outset);
             if (rect.Intersects(box))
                 DrawItem(dc, static_cast<long>(item));
         }
@@ -323,7 +325,7 @@ void PictureIconView::RefreshItem(long item)
     wxRect rect;
     if (!GetItemRect(item, rect))
         return;
-    rect.Inflate(kFocusOutset + 1);
+    rect.Inflate(kFocusOutset + 1); // with the focus rectangle
     // Off screen it is drawn when scrolled into view.
     if (rect.Intersects(wxRect(GetClientSize())))
         RefreshRect(rect, false);
@@ -513,6 +515,13 @@ void PictureIconView::OnKeyDown(wxKeyEvent& event)
     } else if (!control) {
         changed = SelectOnly(target, target);
         anchor_ = target;
+    }
+    if (focused_ >= 0 && (move == GridMove::PageUp || move == GridMove::PageDown)) {
+        // The view goes as far as the focus, which so keeps its place on
+        // screen (unless the view meets its end).
+        const int distance = layout_.ItemRect(static_cast<size_t>(target)).y -
+                             layout_.ItemRect(static_cast<size_t>(focused_)).y;
+        Scroll(0, std::max(0, ViewTop() + distance));
     }
     SetFocusedItem(target);
     if (changed)

@@ -391,3 +391,33 @@ TEST_F(PictureGridTest, TheWheelScrollsByLinesAndAddsUpFractionsOfANotch)
     EXPECT_EQ(wheel(-7), 63);
     EXPECT_EQ(wheel(-7), 67);
 }
+
+TEST_F(PictureGridTest, PageKeysScrollAsFarAsTheyMoveTheFocus)
+{
+    // Eighty pictures without dates: many pages, no headings.
+    PlistPtr list(ItemList({}));
+    plist_t items = plist_dict_get_item(list.get(), "item");
+    for (int n = 0; n < 80; ++n) {
+        const std::string path = "/DCIM/100APPLE/IMG_" + std::to_string(n) + ".PNG";
+        plist_array_append_item(items, Dict({{"path", path.c_str()}, {"time", ""}}));
+    }
+    view->LoadPictureIcons(list.get());
+    ASSERT_EQ(view->GetItemCount(), 80);
+    Press(WXK_HOME);
+    for (int key : {WXK_PAGEDOWN, WXK_PAGEDOWN, WXK_PAGEUP}) {
+        const long from = view->GetFocusedItem();
+        wxRect before;
+        ASSERT_TRUE(view->GetItemRect(from, before));
+        Press(key);
+        const long to = view->GetFocusedItem();
+        EXPECT_EQ(
+            to, static_cast<long>(view->GridLayout().Move(
+                    from, key == WXK_PAGEDOWN ? GridMove::PageDown : GridMove::PageUp, view->GetClientSize().y)));
+        EXPECT_NE(to, from);
+        wxRect after;
+        ASSERT_TRUE(view->GetItemRect(to, after));
+        EXPECT_EQ(after.y, before.y) << key;
+        EXPECT_EQ(Selected(), std::vector<long>{to});
+    }
+    EXPECT_GT(view->FirstVisibleItem(), 0);
+}
