@@ -17,7 +17,9 @@
 // the focus, Ctrl+Space toggles it). Each change, by the user or by Select,
 // sends one EVT_PICTURE_GRID_SELECTION_CHANGED. A double-click or Space on an
 // item (Enter too) sends EVT_PICTURE_GRID_ACTIVATED with the item's index as
-// its int, for whoever shows the picture itself.
+// its int, for whoever shows the picture itself. Both are command events with
+// the view's id, so its parents can bind them (DeviceContentView binds the
+// first for the status bar's summary).
 //
 // The view owns the records (PictureIconViewData) and the thumbnails of its
 // items; both go with the next load or with the view.
