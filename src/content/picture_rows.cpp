@@ -42,16 +42,17 @@ std::vector<PictureRow> BuildPictureRows(plist_t category)
     return rows;
 }
 
-std::vector<PictureIconViewData> BuildPictureIcons(plist_t category, int firstImageIndex)
+std::vector<PictureIconViewData> BuildPictureIcons(plist_t category)
 {
     std::vector<PictureIconViewData> icons;
     icons.reserve(PictureCount(category));
     ForEachPicture(category, [&](plist_t item) {
         PictureIconViewData icon;
-        icon.imageIndex = firstImageIndex + static_cast<int>(icons.size());
+        icon.listIndex = icons.size();
         DictUint(item, "size", icon.size);
         icon.path = DictString(item, "path");
         icon.name = DisplayNameOfPath(icon.path);
+        icon.time = DictString(item, "time");
         icons.push_back(std::move(icon));
     });
     return icons;

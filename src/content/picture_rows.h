@@ -19,7 +19,5 @@ struct PictureRow {
 
 std::vector<PictureRow> BuildPictureRows(plist_t category);
 
-// One record per picture, each not yet loaded, showing image
-// firstImageIndex + i of the icon view's image list (the placeholder the
-// caller adds for it).
-std::vector<PictureIconViewData> BuildPictureIcons(plist_t category, int firstImageIndex = 0);
+// One record per picture, each not yet loaded, in the list's order.
+std::vector<PictureIconViewData> BuildPictureIcons(plist_t category);

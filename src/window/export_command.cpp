@@ -1,5 +1,6 @@
 #include "window/export_command.h"
 
+#include <algorithm>
 #include <memory>
 #include <utility>
 
@@ -77,16 +78,24 @@ std::unique_ptr<ExportCatalogInfo> ListItems(const ContentListCtrl& list)
     return request;
 }
 
-// The selected pictures, or every picture when none is selected.
+// The selected pictures, or every picture when none is selected, in the
+// device's order (the grid shows them by time): the order decides which of
+// two pictures of the same name gets the numbered name, as on the command line.
 std::unique_ptr<ExportCatalogInfo> IconItems(const PictureIconView& icons)
 {
-    auto request = std::make_unique<ExportCatalogInfo>();
     const bool selectedOnly = icons.GetSelectedItemCount() > 0;
+    std::vector<const PictureIconViewData*> records;
     for (long item = 0; item < icons.GetItemCount(); ++item) {
         const PictureIconViewData* record = icons.Record(item);
         if (record != nullptr && (!selectedOnly || icons.IsSelected(item)))
-            request->AddItem(record->path, record->name);
+            records.push_back(record);
     }
+    std::sort(records.begin(), records.end(), [](const PictureIconViewData* a, const PictureIconViewData* b) {
+        return a->listIndex < b->listIndex;
+    });
+    auto request = std::make_unique<ExportCatalogInfo>();
+    for (const PictureIconViewData* record : records)
+        request->AddItem(record->path, record->name);
     return request;
 }
 

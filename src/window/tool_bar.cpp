@@ -2,7 +2,6 @@
 
 #include <gtk/gtk.h>
 #include <wx/intl.h>
-#include <wx/listctrl.h>
 #include <wx/menu.h>
 #include <wx/settings.h>
 #include <wx/sizer.h>
@@ -239,9 +238,9 @@ void ToolBar::InstallSummaryHandler(DeviceContentView* view)
         [this](wxWindow*, const SelectionSummary& summary, bool withSize) { ShowSummary(summary, withSize); });
 }
 
-void ToolBar::ShowSelectedSizeSummary(wxListView* listView)
+void ToolBar::ShowSelectedSizeSummary(PictureIconView* icons)
 {
-    if (auto* icons = dynamic_cast<PictureIconView*>(listView))
+    if (icons != nullptr)
         ShowSummary(icons->SelectedSummary(), true);
 }
 

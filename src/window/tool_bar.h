@@ -20,7 +20,6 @@ class DeviceContentView;
 class SKButton;
 class SKMenuBar;
 class TwWordButton;
-class wxListView;
 class wxMenu;
 class wxSearchCtrl;
 
@@ -72,7 +71,7 @@ public:
     void InstallSummaryHandler(DeviceContentView* view);
 
     // Selection summaries in the status bar.
-    void ShowSelectedSizeSummary(wxListView* listView) override;
+    void ShowSelectedSizeSummary(PictureIconView* icons) override;
     void ShowSummary(const SelectionSummary& summary, bool withSize);
 
     SKMenuBar* GetMenuBar() const { return menuBar_; }

@@ -171,7 +171,7 @@ bool UserSession::SelectIcon(PictureIconView* icons, long item, bool withControl
     icons->EnsureVisible(item);
     PumpPendingEvents();
     wxRect rect;
-    if (!icons->GetItemRect(item, rect, wxLIST_RECT_ICON))
+    if (!icons->GetItemRect(item, rect))
         return false;
     ClickAt(icons, Centre(rect), withControl);
     return WaitFor([&] { return icons->IsSelected(item); });

@@ -46,11 +46,13 @@ TEST(PictureRows, ShowNameTimeAsGivenAndSize)
     EXPECT_TRUE(rows[1].texts[2].empty());
     EXPECT_EQ(rows[1].record.size, 0u);
 
-    const std::vector<PictureIconViewData> icons = BuildPictureIcons(roll.get(), 5);
+    const std::vector<PictureIconViewData> icons = BuildPictureIcons(roll.get());
     ASSERT_EQ(icons.size(), 2u);
     EXPECT_FALSE(icons[0].loaded);
-    EXPECT_EQ(icons[0].imageIndex, 5);
-    EXPECT_EQ(icons[1].imageIndex, 6);
+    EXPECT_EQ(icons[0].listIndex, 0u);
+    EXPECT_EQ(icons[1].listIndex, 1u);
+    EXPECT_EQ(icons[0].time, "2024-03-12 10:15:00");
+    EXPECT_EQ(icons[1].time, "12/03/2024 at noon");
     EXPECT_EQ(icons[0].name, "IMG_0001");
     EXPECT_EQ(icons[1].name, "IMG_0062");
     EXPECT_EQ(icons[0].path, "/DCIM/100APPLE/IMG_0001.JPG");

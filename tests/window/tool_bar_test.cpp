@@ -1,7 +1,9 @@
 // The tool bar inside the real main window on the demo iPhone: the menus and
 // the language items, the search box over the music list, the view toggles
 // and the selection summaries in the status bar.
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -24,6 +26,7 @@
 #include "app/base/language.h"
 #include "app/base/product_paths.h"
 #include "common/image_util.h"
+#include "content/selection_summary_text.h"
 #include "device/export/export_run.h"
 #include "device/export/file_export.h"
 #include "support/gui_test.h"
@@ -309,6 +312,58 @@ TEST_F(ToolBarTest, TickedSongsAreSummarisedInTheStatusBar)
     EXPECT_EQ(Status(), "");
 }
 
+TEST_F(ToolBarTest, SelectedPicturesAreSummarisedInTheStatusBar)
+{
+    leftPane->GetNavigationTree()->SelectItem(leftPane->GetCategoryNode(9));
+    PictureIconView* icons = rightPane->GetDeviceContentView()->GetCameraRollIconView();
+    ASSERT_EQ(rightPane->GetDeviceContentView()->ShownIconView(), icons);
+    ASSERT_TRUE(WaitForShown(icons));
+    auto press = [icons](wxEventType type, const wxPoint& point, bool control) {
+        wxMouseEvent event(type);
+        event.SetEventObject(icons);
+        event.SetPosition(point);
+        event.SetControlDown(control);
+        icons->ProcessWindowEvent(event);
+    };
+    auto centre = [icons](long item) {
+        icons->EnsureVisible(item);
+        wxRect rect;
+        EXPECT_TRUE(icons->GetItemRect(item, rect));
+        return wxPoint(rect.x + rect.width / 2, rect.y + rect.height / 2);
+    };
+    const std::uint64_t first = icons->Record(0)->size;
+    const std::uint64_t fourth = icons->Record(3)->size;
+
+    press(wxEVT_LEFT_DOWN, centre(0), false);
+    EXPECT_EQ(Status(), FormatSelectionSummary({1, first}, true));
+    press(wxEVT_LEFT_DOWN, centre(3), true);
+    EXPECT_TRUE(Status().StartsWith("Select 2 items, total ")) << Status();
+    EXPECT_EQ(Status(), FormatSelectionSummary({2, first + fourth}, true));
+
+    wxKeyEvent all(wxEVT_KEY_DOWN);
+    all.SetEventObject(icons);
+    all.m_keyCode = 'A';
+    all.SetControlDown(true);
+    icons->ProcessWindowEvent(all);
+    EXPECT_TRUE(Status().StartsWith("Select 62 items, total ")) << Status();
+
+    // Another list's ticks take the status bar; back on the camera roll, it
+    // shows the grid's selection again.
+    ContentListCtrl* music = ShowMusic();
+    music->GetModel()->ChangeValue(wxVariant(true), music->Model().GetItem(0), 0);
+    EXPECT_TRUE(Status().StartsWith("Select 1 item")) << Status();
+    leftPane->GetNavigationTree()->SelectItem(leftPane->GetCategoryNode(9));
+    EXPECT_TRUE(Status().StartsWith("Select 62 items, total ")) << Status();
+
+    // A click beside the pictures selects none.
+    wxRect rect;
+    icons->EnsureVisible(0);
+    ASSERT_TRUE(icons->GetItemRect(0, rect));
+    press(wxEVT_LEFT_DOWN, wxPoint(rect.GetRight() + 3, rect.y + rect.height / 2), false);
+    EXPECT_EQ(icons->GetSelectedItemCount(), 0);
+    EXPECT_EQ(Status(), "");
+}
+
 namespace {
 
 std::set<std::string> FilesIn(const std::filesystem::path& folder)
@@ -529,6 +584,51 @@ protected:
     std::filesystem::path device_;
 };
 
+// A folder device whose camera roll holds two pictures of the same name in
+// two folders, the one listed first taken last: the grid shows it second.
+class SameNamedPicturesTest : public ToolBarTest {
+protected:
+    std::string DeviceFolder() override
+    {
+        device_ = std::filesystem::path(std::getenv("HOME")) / "same-names-device";
+        std::filesystem::remove_all(device_);
+        const struct {
+            const char* path;
+            const char* time;
+            const char* bytes;
+        } pictures[] = {
+            {"/DCIM/100APPLE/IMG_0001.JPG", "2024-05-01 10:00:00", "listed first"},
+            {"/DCIM/101APPLE/IMG_0001.JPG", "2024-01-01 10:00:00", "listed second"},
+        };
+        std::string items;
+        for (const auto& picture : pictures) {
+            const std::filesystem::path file = device_ / ("files" + std::string(picture.path));
+            std::filesystem::create_directories(file.parent_path());
+            std::ofstream(file, std::ios::binary) << picture.bytes;
+            items += std::string("<dict><key>path</key><string>") + picture.path +
+                     "</string><key>time</key><string>" + picture.time + "</string><key>size</key><integer>" +
+                     std::to_string(std::strlen(picture.bytes)) + "</integer></dict>";
+        }
+        const std::string header = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">";
+        std::filesystem::create_directories(device_ / "lists");
+        std::ofstream(device_ / "device.plist")
+            << header << "<dict><key>DeviceName</key><string>Twin iPhone</string>"
+            << "<key>Type</key><string>iPhone</string><key>Version</key><string>9.1</string></dict></plist>";
+        std::ofstream(device_ / "lists" / "camera_roll.plist")
+            << header << "<dict><key>number</key><integer>2</integer><key>item</key><array>" << items
+            << "</array></dict></plist>";
+        return device_.string();
+    }
+
+    void TearDown() override
+    {
+        ToolBarTest::TearDown();
+        std::filesystem::remove_all(device_);
+    }
+
+    std::filesystem::path device_;
+};
+
 TwProgressDialog* ShownProgressDialog()
 {
     for (wxWindow* window : wxTopLevelWindows)
@@ -538,6 +638,38 @@ TwProgressDialog* ShownProgressDialog()
 }
 
 } // namespace
+
+TEST_F(SameNamedPicturesTest, GridExportsInTheDevicesOrderAsTheCommandLineDoes)
+{
+    namespace fs = std::filesystem;
+    const fs::path byWindow = fs::path(std::getenv("HOME")) / "twins-by-window";
+    const fs::path byCommand = fs::path(std::getenv("HOME")) / "twins-by-command";
+    fs::create_directories(byWindow);
+    ScopedExportFolderChooser chooser([&](wxWindow*) { return wxString::FromUTF8(byWindow.u8string()); });
+    leftPane->GetNavigationTree()->SelectItem(leftPane->GetCategoryNode(9));
+    PictureIconView* icons = rightPane->GetDeviceContentView()->GetCameraRollIconView();
+    ASSERT_EQ(rightPane->GetDeviceContentView()->ShownIconView(), icons);
+    ASSERT_EQ(icons->GetItemCount(), 2);
+    ASSERT_EQ(icons->Record(0)->path, "/DCIM/101APPLE/IMG_0001.JPG");
+    icons->SelectAll();
+    Command(wxEVT_BUTTON, ToolBar::ID_EXPORT_BUTTON);
+
+    const ProgramResult command = RunProgram(
+        {HANDOVER_STAGE_DIR "/bin/" HANDOVER_PROGRAM_NAME, "export", "Twin iPhone", "camera-roll", "--to",
+         byCommand.string()},
+        {{"DISPLAY", ""}, {"HANDOVER_DEVICES", device_.string()}, {"LANGUAGE", "en"}});
+    ASSERT_EQ(command.status, 0) << command.err;
+    const std::set<std::string> names = FilesIn(byWindow);
+    ASSERT_EQ(names.size(), 2u);
+    EXPECT_EQ(FilesIn(byCommand), names);
+    for (const std::string& name : names)
+        EXPECT_EQ(ReadTextFile((byWindow / fs::u8path(name)).string()),
+                  ReadTextFile((byCommand / fs::u8path(name)).string()))
+            << name;
+    EXPECT_EQ(ReadTextFile((byWindow / "IMG_0001.JPG").string()), "listed first");
+    fs::remove_all(byWindow);
+    fs::remove_all(byCommand);
+}
 
 TEST_F(ExportStopTest, ClosingTheProgressDialogMidCopyStopsWithoutAPartialFile)
 {

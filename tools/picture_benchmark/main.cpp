@@ -11,8 +11,11 @@
 //   - thumbnails per second of the camera-roll loader alone, beside a plain
 //     loop on one thread that copies, decodes and scales the same files;
 //   - both loaders together, as the program runs them;
-//   - the processor time the program uses in 5 s of idling once all is loaded.
+//   - the processor time the program uses in 5 s of idling once all is loaded;
+//   - with every thumbnail loaded, a full repaint of the camera-roll grid and
+//     one Page Down in it (scroll and repaint).
 // HOME points at a temporary folder meanwhile (the thumbnail cache goes there).
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -171,6 +174,70 @@ double PlainLoop(const std::vector<wxString>& paths, const fs::path& work)
     return paths.size() / seconds;
 }
 
+// Drawing the grid ------------------------------------------------------------
+
+constexpr int kDrawingRepeats = 15;
+
+double MedianMs(std::vector<double> times)
+{
+    std::sort(times.begin(), times.end());
+    return times.empty() ? 0 : times[times.size() / 2];
+}
+
+// A repaint of the whole visible grid, as after an expose: Refresh and Update
+// (which paints at once), the median of kDrawingRepeats.
+double RepaintMs(PictureIconView* view)
+{
+    std::vector<double> times;
+    for (int i = 0; i < kDrawingRepeats; ++i) {
+        const Clock::time_point start = Clock::now();
+        view->Refresh();
+        view->Update();
+        times.push_back(SecondsSince(start) * 1000);
+    }
+    return MedianMs(times);
+}
+
+void PressKey(PictureIconView* view, int keyCode)
+{
+    wxKeyEvent key(wxEVT_KEY_DOWN);
+    key.m_keyCode = keyCode;
+    key.SetEventObject(view);
+    view->ProcessWindowEvent(key);
+}
+
+// One Page Down from the top, its scroll and the repaint of what came into
+// view, the median of kDrawingRepeats; -1 when the key did not scroll.
+double PageDownMs(PictureIconView* view)
+{
+    std::vector<double> times;
+    for (int i = 0; i < kDrawingRepeats; ++i) {
+        PressKey(view, WXK_HOME);
+        view->Update();
+        const long top = view->FirstVisibleItem();
+        const Clock::time_point start = Clock::now();
+        PressKey(view, WXK_PAGEDOWN);
+        view->Update();
+        times.push_back(SecondsSince(start) * 1000);
+        if (view->FirstVisibleItem() == top)
+            return -1;
+    }
+    return MedianMs(times);
+}
+
+void ReportDrawing(PictureIconView* view)
+{
+    Report("repaint of the camera-roll grid, %ld of %d thumbnails loaded: %.1f ms (median of %d, goal 16 ms)\n",
+           static_cast<long>(view->LoadOrder().LoadedCount()), view->GetItemCount(), RepaintMs(view),
+           kDrawingRepeats);
+    const double pageDown = PageDownMs(view);
+    if (pageDown < 0)
+        Report("Page Down in the camera-roll grid did not scroll\n");
+    else
+        Report("Page Down in the camera-roll grid, scroll and repaint: %.1f ms (median of %d, goal 50 ms)\n",
+               pageDown, kDrawingRepeats);
+}
+
 class Benchmark {
 public:
     bool Run()
@@ -222,12 +289,7 @@ public:
         const double idleShare = (ProcessorSeconds() - cpuBefore) / SecondsSince(start) * 100;
         Report("idle: %.2f %% of one processor over 5 s (goal under 1 %%)\n", idleShare);
 
-        // The toolkit's icon view draws all its items on every repaint, which
-        // is what a screenful of thumbnails waits for.
-        start = Clock::now();
-        cameraRoll->Refresh();
-        cameraRoll->Update();
-        Report("one repaint of the camera-roll view: %.0f ms\n", SecondsSince(start) * 1000);
+        ReportDrawing(cameraRoll);
 
         // 3. The camera-roll loader alone, beside the plain loop over the same
         // files; the plain loop runs first and last, and the better time counts.

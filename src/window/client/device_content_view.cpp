@@ -1,8 +1,6 @@
 #include "window/client/device_content_view.h"
 
 #include <wx/dataview.h>
-#include <wx/imaglist.h>
-#include <wx/listctrl.h>
 #include <wx/sizer.h>
 #include <wx/splitter.h>
 
@@ -111,16 +109,10 @@ DeviceContentView::DeviceContentView(wxBitmap* backgroundImage, wxWindow* parent
 
     Bind(wxEVT_DATAVIEW_COLUMN_HEADER_CLICK, &DeviceContentView::OnHeaderClick, this, ID_MEDIA_LIST, ID_CALL_LIST);
     Bind(wxEVT_DATAVIEW_ITEM_VALUE_CHANGED, &DeviceContentView::OnCheckChanged, this, ID_MEDIA_LIST, ID_CALL_LIST);
-    Bind(wxEVT_LIST_ITEM_SELECTED, &DeviceContentView::OnIconSelectionChanged, this, ID_CAMERA_ROLL_ICONS,
+    Bind(EVT_PICTURE_GRID_SELECTION_CHANGED, &DeviceContentView::OnIconSelectionChanged, this,
+         ID_CAMERA_ROLL_ICONS, ID_PHOTO_ICONS);
+    Bind(EVT_PICTURE_GRID_ACTIVATED, &DeviceContentView::OnIconActivated, this, ID_CAMERA_ROLL_ICONS,
          ID_PHOTO_ICONS);
-    Bind(wxEVT_LIST_ITEM_DESELECTED, &DeviceContentView::OnIconSelectionChanged, this, ID_CAMERA_ROLL_ICONS,
-         ID_PHOTO_ICONS);
-    Bind(wxEVT_LIST_ITEM_ACTIVATED, &DeviceContentView::OnIconActivated, this, ID_CAMERA_ROLL_ICONS,
-         ID_PHOTO_ICONS);
-    // The list control itself takes Space for its selection; the key is
-    // taken before it.
-    for (PictureIconView* icons : {cameraRollIconView, photoIconView})
-        icons->Bind(wxEVT_KEY_DOWN, &DeviceContentView::OnIconKeyDown, this);
     Bind(wxEVT_DATAVIEW_SELECTION_CHANGED, &DeviceContentView::OnConversationSelected, this, ID_CONVERSATION_LIST);
     Bind(wxEVT_DATAVIEW_SELECTION_CHANGED, &DeviceContentView::OnFilterSelectionChanged, this, ID_GENRE_FILTER,
          ID_ALBUM_FILTER);
@@ -499,7 +491,7 @@ void DeviceContentView::OnCheckChanged(wxDataViewEvent& event)
     Report(list, list->Model().Ticks().Summary(), withSize);
 }
 
-void DeviceContentView::OnIconSelectionChanged(wxListEvent& event)
+void DeviceContentView::OnIconSelectionChanged(wxCommandEvent& event)
 {
     auto* view = dynamic_cast<PictureIconView*>(event.GetEventObject());
     if (view != nullptr)
@@ -507,28 +499,12 @@ void DeviceContentView::OnIconSelectionChanged(wxListEvent& event)
     event.Skip();
 }
 
-void DeviceContentView::OnIconActivated(wxListEvent& event)
-{
-    if (auto* view = dynamic_cast<PictureIconView*>(event.GetEventObject()))
-        PreviewIcon(view, event.GetIndex());
-}
-
-void DeviceContentView::OnIconKeyDown(wxKeyEvent& event)
+void DeviceContentView::OnIconActivated(wxCommandEvent& event)
 {
     auto* view = dynamic_cast<PictureIconView*>(event.GetEventObject());
-    const long item = view != nullptr ? view->GetFocusedItem() : -1;
-    if (event.GetKeyCode() != WXK_SPACE || event.HasAnyModifiers() || item < 0) {
-        event.Skip();
+    const long item = event.GetInt();
+    if (view == nullptr || item < 0 || item >= view->GetItemCount())
         return;
-    }
-    PreviewIcon(view, item);
-}
-
-void DeviceContentView::PreviewIcon(PictureIconView* view, long item)
-{
-    if (item < 0 || item >= view->GetItemCount())
-        return;
-    wxImageList* images = view->GetImageList(wxIMAGE_LIST_NORMAL);
     std::vector<PreviewItem> items;
     items.reserve(static_cast<size_t>(view->GetItemCount()));
     for (long i = 0; i < view->GetItemCount(); ++i) {
@@ -543,9 +519,10 @@ void DeviceContentView::PreviewIcon(PictureIconView* view, long item)
             preview.name = record->name;
         preview.film = IsFilmName(record->path);
         preview.size = record->size;
-        if (record->loaded && images != nullptr && record->imageIndex >= 0 &&
-            record->imageIndex < images->GetImageCount())
-            preview.thumbnail = images->GetBitmap(record->imageIndex);
+        // A delivered thumbnail stands in while the picture loads; the
+        // placeholder does not.
+        if (view->HasThumbnail(i))
+            preview.thumbnail = view->ShownBitmap(i);
         items.push_back(std::move(preview));
     }
     const size_t last = ShowPicturePreview(view, items, static_cast<size_t>(item));

@@ -36,7 +36,6 @@ class PictureIconView;
 class TwKindMessageWindow;
 class wxDataViewEvent;
 class wxDataViewListCtrl;
-class wxListEvent;
 class wxSplitterWindow;
 
 class DeviceContentView : public wxCustomBackgroundWindow<wxPanel> {
@@ -179,12 +178,10 @@ private:
 
     void OnHeaderClick(wxDataViewEvent& event);
     void OnCheckChanged(wxDataViewEvent& event);
-    void OnIconSelectionChanged(wxListEvent& event);
-    // Double-click, Enter or Space on a picture of an icon view opens the
-    // picture preview on it.
-    void OnIconActivated(wxListEvent& event);
-    void OnIconKeyDown(wxKeyEvent& event);
-    void PreviewIcon(PictureIconView* view, long item);
+    void OnIconSelectionChanged(wxCommandEvent& event);
+    // Double-click, Enter or Space on a picture of a grid opens the picture
+    // preview on it.
+    void OnIconActivated(wxCommandEvent& event);
     void OnConversationSelected(wxDataViewEvent& event);
     void OnFilterSelectionChanged(wxDataViewEvent& event);
 

@@ -5,7 +5,6 @@
 #include <wx/gauge.h>
 #include <wx/imaglist.h>
 #include <wx/intl.h>
-#include <wx/listctrl.h>
 #include <wx/sizer.h>
 #include <wx/treectrl.h>
 
@@ -457,9 +456,8 @@ void LeftPane::RefillPictureViews(Category kind, plist_t content)
     if (DeviceContentView* view = FindRegistered<DeviceContentView>(kDeviceContentViewSlot)) {
         view->LoadPictureRows(kind, content);
         view->LoadPictureIcons(kind, content);
-        PictureIconView* icons = IconView(kind);
-        if (wxImageList* images = icons != nullptr ? icons->GetImageList(wxIMAGE_LIST_NORMAL) : nullptr)
-            imageCount = images->GetImageCount();
+        if (PictureIconView* icons = IconView(kind))
+            imageCount = icons->GetItemCount();
     }
     TraceLine(wxString::Format(
         cameraRoll ? "......camera roll image list count: %d" : "......photo image list count: %d", imageCount));

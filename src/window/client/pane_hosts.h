@@ -6,8 +6,8 @@
 // (FindRegistered<ToolBarHost>(kToolBarSlot)), so the client area never
 // depends on the classes around it. A part that was never built reads as null.
 
+class PictureIconView;
 class wxGauge;
-class wxListView;
 class wxString;
 
 // Implemented by the tool bar.
@@ -19,8 +19,8 @@ public:
     virtual void EnableSearchBox(bool enable) = 0;
     // The menu commands that act on a device.
     virtual void EnableCommands(bool enable) = 0;
-    // The "n items, size" text of what is ticked in the given picture view.
-    virtual void ShowSelectedSizeSummary(wxListView* listView) = 0;
+    // The "n items, size" text of what is selected in the given picture grid.
+    virtual void ShowSelectedSizeSummary(PictureIconView* icons) = 0;
 
 protected:
     ~ToolBarHost() = default;

@@ -119,6 +119,17 @@ protected:
     }
     void TearDown() override { EXPECT_TRUE(session.Close()); }
 
+    wxPoint CentreOf(long item)
+    {
+        view->EnsureVisible(item);
+        wxRect rect;
+        EXPECT_TRUE(view->GetItemRect(item, rect));
+        return wxPoint(rect.x + rect.width / 2, rect.y + rect.height / 2);
+    }
+
+    // The file name the grid's item stands for: "IMG_0003.JPG".
+    wxString NameOf(long item) const { return view->Record(item)->path.AfterLast('/'); }
+
     MainWindowSession session;
     std::unique_ptr<ScopedMessageBoxHandler> boxes;
     PictureIconView* view = nullptr;
@@ -128,12 +139,15 @@ protected:
 
 TEST_F(PreviewInMainWindowTest, SpaceOpensAndTheKeysStopAtBothEnds)
 {
-    view->Focus(2);
+    // The grid's third picture in its order (by time), clicked for the focus.
+    const wxPoint third = CentreOf(2);
+    SendMouse(view, wxEVT_LEFT_DOWN, third);
+    SendMouse(view, wxEVT_LEFT_UP, third);
     WithPreview([&] { SendKey(view, wxEVT_KEY_DOWN, WXK_SPACE); },
                 [&](PicturePreview* preview) {
                     EXPECT_EQ(preview->GetIndex(), 2u);
                     EXPECT_EQ(preview->GetCount(), 62u);
-                    EXPECT_EQ(preview->GetTitle(), "IMG_0003.JPG " + Dash() + " 3 of 62");
+                    EXPECT_EQ(preview->GetTitle(), NameOf(2) + " " + Dash() + " 3 of 62");
                     ASSERT_TRUE(WaitFor([&] { return Loaded(preview); }));
                     // 800 x 600, shown whole or fitted, in the middle of the area.
                     EXPECT_EQ(preview->GetShowing(), PicturePreview::Showing::Picture);
@@ -146,7 +160,7 @@ TEST_F(PreviewInMainWindowTest, SpaceOpensAndTheKeysStopAtBothEnds)
                     EXPECT_EQ(preview->GetIndex(), 0u);
                     PressKey(preview, WXK_LEFT); // the first: no wrapping round
                     EXPECT_EQ(preview->GetIndex(), 0u);
-                    EXPECT_EQ(preview->GetTitle(), "IMG_0001.JPG " + Dash() + " 1 of 62");
+                    EXPECT_EQ(preview->GetTitle(), NameOf(0) + " " + Dash() + " 1 of 62");
                     PressKey(preview, WXK_RIGHT);
                     EXPECT_EQ(preview->GetIndex(), 1u);
 
@@ -170,19 +184,13 @@ TEST_F(PreviewInMainWindowTest, SpaceOpensAndTheKeysStopAtBothEnds)
 
 TEST_F(PreviewInMainWindowTest, DoubleClickOpensAndSpaceCloses)
 {
-    // The toolkit's list control draws and clicks its items in a child
-    // window of its own (without a header in icon mode, the only one).
-    ASSERT_EQ(view->GetChildren().size(), 1u);
-    wxWindow* items = view->GetChildren().front();
-    wxRect rect;
-    ASSERT_TRUE(view->GetItemRect(4, rect, wxLIST_RECT_ICON));
-    const wxPoint centre(rect.x + rect.width / 2, rect.y + rect.height / 2);
+    const wxPoint centre = CentreOf(4);
     WithPreview(
         [&] {
-            SendMouse(items, wxEVT_LEFT_DOWN, centre);
-            SendMouse(items, wxEVT_LEFT_UP, centre);
-            SendMouse(items, wxEVT_LEFT_DCLICK, centre);
-            SendMouse(items, wxEVT_LEFT_UP, centre);
+            SendMouse(view, wxEVT_LEFT_DOWN, centre);
+            SendMouse(view, wxEVT_LEFT_UP, centre);
+            SendMouse(view, wxEVT_LEFT_DCLICK, centre);
+            SendMouse(view, wxEVT_LEFT_UP, centre);
         },
         [&](PicturePreview* preview) {
             EXPECT_EQ(preview->GetIndex(), 4u);

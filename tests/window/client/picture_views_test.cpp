@@ -15,7 +15,6 @@
 #include <gtest/gtest.h>
 #include <wx/button.h>
 #include <wx/combobox.h>
-#include <wx/imaglist.h>
 #include <wx/treectrl.h>
 
 #include "app/base/product_paths.h"
@@ -47,7 +46,7 @@ bool SameImage(const wxImage& a, const wxImage& b)
 
 wxImage ShownImage(PictureIconView* view, long item)
 {
-    return view->GetImageList(wxIMAGE_LIST_NORMAL)->GetBitmap(view->Record(item)->imageIndex).ConvertToImage();
+    return view->ShownBitmap(item).ConvertToImage();
 }
 
 bool HasThumbnailName(const wxString& path)
@@ -215,26 +214,26 @@ TEST(PictureIconViewTest, FindsTheTopLeftItemWhenScrolled)
         SCOPED_TRACE(target);
         view->EnsureVisible(target);
         PumpPendingEvents();
+        wxRect shown;
+        ASSERT_TRUE(view->GetItemRect(target, shown));
+        EXPECT_TRUE(wxRect(view->GetClientSize()).Contains(shown));
         const long top = view->FirstVisibleItem();
         ASSERT_GT(top, 0);
         wxRect rect;
         ASSERT_TRUE(view->GetItemRect(top, rect));
         // The top-left item on screen: (at least partly) in the visible area,
-        // at the top of its column or the left of its row, and the item
-        // before it wholly outside.
+        // at the left of its row, and the item before it wholly above.
         EXPECT_TRUE(rect.GetRight() >= 0 && rect.GetBottom() >= 0);
         EXPECT_TRUE(rect.x < view->GetClientSize().x && rect.y < view->GetClientSize().y);
-        EXPECT_TRUE(rect.x == firstRect.x || rect.y == firstRect.y);
+        EXPECT_EQ(rect.x, firstRect.x);
         wxRect before;
         ASSERT_TRUE(view->GetItemRect(top - 1, before));
-        EXPECT_TRUE(before.GetRight() < 0 || before.GetBottom() < 0);
-        // What the toolkit finds under the visible part of its picture agrees.
-        wxRect icon;
-        ASSERT_TRUE(view->GetItemRect(top, icon, wxLIST_RECT_ICON));
+        EXPECT_LT(before.GetBottom(), 0);
+        // What the grid finds under the visible part of its picture agrees.
+        wxRect icon = rect;
         icon.Intersect(wxRect(view->GetClientSize()));
         if (!icon.IsEmpty()) {
-            int flags = 0;
-            EXPECT_EQ(view->HitTest(wxPoint(icon.x + icon.width / 2, icon.y + icon.height / 2), flags), top);
+            EXPECT_EQ(view->HitTest(wxPoint(icon.x + icon.width / 2, icon.y + icon.height / 2)), top);
         }
     }
     unsetenv("HANDOVER_DEVICES");
