@@ -183,9 +183,9 @@ bool IsLeapYear(int year)
     return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
 }
 
-// "YYYY:MM:DD hh:mm:ss" (some cameras write the date with dashes) into
-// taken, when it is a date of the calendar.
-bool ParseDateTime(const std::string& text, ExifTakenTime& taken)
+} // namespace
+
+bool ParseCameraDateTime(const std::string& text, ExifTakenTime& taken)
 {
     const auto separates = [&](std::size_t at, const char* allowed) {
         return std::strchr(allowed, text[at]) != nullptr && text[at] != '\0';
@@ -206,6 +206,8 @@ bool ParseDateTime(const std::string& text, ExifTakenTime& taken)
     taken = parsed;
     return true;
 }
+
+namespace {
 
 // "+hh:mm" or "-hh:mm" into minutes east of UTC.
 bool ParseOffset(const std::string& text, int& minutes)
@@ -294,7 +296,7 @@ bool ReadExifTakenTime(const unsigned char* tiff, std::size_t size, ExifTakenTim
             reader.ReadEntryText(entry, kOffsetLength, offset);
     });
     ExifTakenTime parsed;
-    if (!ParseDateTime(dateTime, parsed))
+    if (!ParseCameraDateTime(dateTime, parsed))
         return false;
     parsed.hasOffset = ParseOffset(offset, parsed.offsetMinutes);
     taken = parsed;

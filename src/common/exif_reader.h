@@ -9,6 +9,7 @@
 // going: only IFD0, IFD1 and the Exif IFD that IFD0 points to are read.
 
 #include <cstddef>
+#include <string>
 
 struct JpegExif {
     // 1 to 8 as the tag says; 1 (as taken) when there is none or it is
@@ -37,6 +38,11 @@ struct ExifTakenTime {
     bool hasOffset = false;
     int offsetMinutes = 0; // east of UTC
 };
+
+// Reads "YYYY:MM:DD hh:mm:ss" (dashes in the date are taken too, as some
+// cameras and the device's lists write them) into taken, when it is a date
+// of the calendar from 1900 on; otherwise false and taken is left alone.
+bool ParseCameraDateTime(const std::string& text, ExifTakenTime& taken);
 
 // Reads the date from the TIFF structure of an Exif block (what follows
 // "Exif\0\0" in a JPEG). False when there is none, or it is not a date a
