@@ -35,6 +35,8 @@ wxString GetInstallDir();
 wxString GetProductLinksPath();
 wxString GetUserFilesDir(); // creates its two folders on demand
 wxString GetLanguageFilePath();
+// The user's remembered choices (option_store.h).
+wxString GetOptionStorePath();
 // The backup folders the user has added, one path a line, and the program's
 // own folder of backups; both under the user's files, never the install folder.
 wxString GetBackupFolderListPath();
