@@ -15,4 +15,5 @@ public:
     std::uint64_t size = 0; // bytes
     wxString name;          // display name of the path, used as the exported file's name
     wxString path;          // the picture's location on the device
+    wxString time;          // the device's text, "2024-03-12 10:15:00" when it gave a date
 };

@@ -52,6 +52,7 @@ std::vector<PictureIconViewData> BuildPictureIcons(plist_t category, int firstIm
         DictUint(item, "size", icon.size);
         icon.path = DictString(item, "path");
         icon.name = DisplayNameOfPath(icon.path);
+        icon.time = DictString(item, "time");
         icons.push_back(std::move(icon));
     });
     return icons;
