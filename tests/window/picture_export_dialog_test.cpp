@@ -172,6 +172,11 @@ TEST_F(PictureExportDialogTest, EveryLanguageFitsTheDialog)
             EXPECT_GE(rect.y, 29) << entries[i].code;
         }
         EXPECT_NE(dialog.GetMessageText().Find("64"), wxNOT_FOUND) << entries[i].code;
+        // Every catalogue has the dialog's texts.
+        if (entries[i].code != kLanguageEnglish) {
+            EXPECT_NE(dialog.GetTitle(), "Export Pictures") << entries[i].code;
+            EXPECT_NE(dialog.GetConvertHeicBox()->GetLabel(), "Convert HEIC pictures to JPEG") << entries[i].code;
+        }
     }
     InstallLocale(kLanguageEnglish);
 }

@@ -97,6 +97,17 @@ TEST(ExportTally, MessageIsTranslated)
     EXPECT_EQ(japanese,
               wxString::FromUTF8("何もエクスポートされませんでした。\n\n書き込み済み: 0 件\n失敗: 1 件\n\n"
                                  "最初の失敗: Song\nディスクがいっぱいです。"));
+
+    ExportTally unconverted;
+    unconverted.CountWritten();
+    unconverted.CountKeptAsHeic("IMG_0061");
+    InstallLocale(kLanguageGerman);
+    const wxString note = ExportTallyMessage(unconverted);
+    InstallLocale(kLanguageEnglish);
+    EXPECT_EQ(
+        note,
+        wxString::FromUTF8(
+            "Ein HEIC-Bild konnte nicht in JPEG umgewandelt werden und wurde als HEIC exportiert: IMG_0061"));
 }
 
 } // namespace
