@@ -7,6 +7,7 @@
 #include <signal.h>
 #include <sys/stat.h>
 
+#include <cstdio>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -353,4 +354,29 @@ TEST(CommandLine, CameraRollKeepsItsDatesAndConvertsHeicWhenAsked)
               0);
     EXPECT_EQ(FilesIn(plain).count("IMG_0063.HEIC"), 1u);
     EXPECT_EQ(FilesIn(plain).count("IMG_0063.jpg"), 0u);
+}
+
+TEST(CommandLine, ABackupsPicturesKeepThePhotoLibrarysDates)
+{
+    // The demo backup's library says picture n was made on day n - 1 after
+    // 2024-03-01 00:00 UTC at 12:(5n); its files' own times are other ones.
+    const fs::path out = MakeTempFolder("cli-backup-pictures");
+    std::map<std::string, std::string> env = DemoEnvironment();
+    env["TZ"] = "UTC";
+    const ProgramResult result = RunCli({"export", kDemo + "backups/backup", "camera-roll", "--to", out.string()},
+                                        env);
+    ASSERT_EQ(result.status, 0) << result.err;
+    const std::set<std::string> files = FilesIn(out);
+    // Ten, less the one in the bin (a backup lists the hidden one).
+    ASSERT_EQ(files.size(), 9u);
+    for (int number : {1, 2, 3, 4, 5, 6, 8, 9, 10}) {
+        char name[32];
+        std::snprintf(name, sizeof name, "IMG_%04d.%s", number,
+                      number == 9    ? "HEIC"
+                      : number == 10 ? "MOV"
+                                     : "JPG");
+        struct stat info {};
+        ASSERT_EQ(stat((out / name).c_str(), &info), 0) << name;
+        EXPECT_EQ(info.st_mtime, 1'709'251'200 + (number - 1) * 86'400 + 12 * 3600 + number * 5 * 60) << name;
+    }
 }
