@@ -1,9 +1,12 @@
 // The fuzz target of the thumbnail decoders: any bytes as a picture copied
 // off a device. They go through the decoder their first bytes choose (JPEG
 // with its Exif block, PNG, HEIF) within a small pixel budget, through the
-// same decoders as the preview asks for them (to fit a box), and through
-// the reader of a film's running time; a picture that decodes must be
-// within the budget, and the preview's within its box. A violation aborts, which the fuzzer reports. Films'
+// same decoders as the preview asks for them (to fit a box), through the
+// reader of a film's movie header, and through the readers of the date a
+// picture was taken (a JPEG's Exif block, the bytes as an Exif block, a HEIF
+// file's Exif item); a picture that decodes must be within the budget, the
+// preview's within its box, and a date read must be one of the calendar. A
+// violation aborts, which the fuzzer reports. Films'
 // frames are left out: ffmpeg's decoders are not this program's code, and
 // the bytes reach them only after the file's own checks.
 //
@@ -15,9 +18,12 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <vector>
 
 #include <wx/image.h>
 
+#include "common/exif_reader.h"
+#include "common/heif_picture.h"
 #include "common/movie_duration.h"
 #include "common/picture_fit_decoder.h"
 #include "common/thumbnail_decoder.h"
@@ -32,18 +38,39 @@ void Check(bool condition)
         std::abort();
 }
 
-// The film's running time, read from an anonymous file holding the bytes.
-void ReadDuration(const std::uint8_t* data, std::size_t size)
+// The film's movie header, read from an anonymous file holding the bytes.
+void ReadMovie(const std::uint8_t* data, std::size_t size)
 {
     const int fd = memfd_create("film", MFD_CLOEXEC);
     if (fd < 0)
         return;
     if (write(fd, data, size) == static_cast<ssize_t>(size)) {
-        std::int64_t seconds = -1;
-        if (ReadMovieDuration(fd, seconds))
-            Check(seconds >= 0);
+        MovieHeader header;
+        if (ReadMovieHeader(fd, header)) {
+            Check(header.durationSeconds >= -1);
+            Check(!header.hasCreationTime || header.creationTime > 0);
+        }
     }
     close(fd);
+}
+
+void CheckDate(const ExifTakenTime& taken)
+{
+    Check(taken.year >= 1900 && taken.month >= 1 && taken.month <= 12 && taken.day >= 1 && taken.day <= 31 &&
+          taken.hour <= 23 && taken.minute <= 59 && taken.second <= 59);
+    Check(!taken.hasOffset || (taken.offsetMinutes >= -14 * 60 - 59 && taken.offsetMinutes <= 14 * 60 + 59));
+}
+
+void ReadTakenTimes(const std::uint8_t* data, std::size_t size)
+{
+    ExifTakenTime taken;
+    if (ReadJpegTakenTime(data, size, taken))
+        CheckDate(taken);
+    if (ReadExifTakenTime(data, size, taken))
+        CheckDate(taken);
+    std::vector<unsigned char> tiff;
+    if (ReadHeifExifTiff(data, size, tiff) && ReadExifTakenTime(tiff.data(), tiff.size(), taken))
+        CheckDate(taken);
 }
 
 } // namespace
@@ -70,6 +97,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Check(fitted.picture.IsOk());
         Check(fitted.picture.GetWidth() <= fit.box.x && fitted.picture.GetHeight() <= fit.box.y);
     }
-    ReadDuration(data, size);
+    ReadMovie(data, size);
+    ReadTakenTimes(data, size);
     return 0;
 }

@@ -41,7 +41,8 @@ bool AllowedFor(CliCommand command, const std::string& name)
         return command == CliCommand::kList || command == CliCommand::kInfo;
     if (name == "--password-file")
         return command == CliCommand::kInfo || command == CliCommand::kExport;
-    return command == CliCommand::kExport && (TakesValue(name) || name == "--quiet" || name == "-q");
+    return command == CliCommand::kExport &&
+           (TakesValue(name) || name == "--quiet" || name == "-q" || name == "--convert-heic");
 }
 
 } // namespace
@@ -126,6 +127,8 @@ CliParse ParseCliArguments(const std::vector<std::string>& words)
             arguments.json = true;
         else if (option.name == "--quiet" || option.name == "-q")
             arguments.quiet = true;
+        else if (option.name == "--convert-heic")
+            arguments.convertHeic = true;
         else if (option.name == "--to")
             arguments.folder = option.value;
         else if (option.name == "--format")

@@ -6,7 +6,7 @@
 //   corvane-handover list [--json]
 //   corvane-handover info DEVICE [--json] [--password-file FILE]
 //   corvane-handover export DEVICE CATEGORY... --to FOLDER [--format F] [--search TEXT] [--quiet]
-//                                              [--password-file FILE]
+//                                              [--convert-heic] [--password-file FILE]
 //   corvane-handover --help | --version
 
 #include <string>
@@ -32,6 +32,8 @@ struct CliArguments {
     std::string format; // empty: each category's own (files, or an HTML page)
     std::string search;
     bool quiet = false;
+    // HEIC pictures of the camera roll and the photos are written as JPEG files.
+    bool convertHeic = false;
     // Where an encrypted backup's password is (its first line); empty: ask
     // on the terminal.
     std::string passwordFile;

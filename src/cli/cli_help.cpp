@@ -64,7 +64,8 @@ wxString CliHelpText(const wxString& programName)
          << Wrapped(_("Shows a device's summary and how many items each category holds."), 6)
          << Wrapped(example + " info \"My iPhone\"", 6) << "\n"
          << "  export DEVICE CATEGORY... --to FOLDER\n"
-         << "         [--format FORMAT] [--search TEXT] [--quiet] [--password-file FILE]\n"
+         << "         [--format FORMAT] [--search TEXT] [--quiet] [--convert-heic]\n"
+         << "         [--password-file FILE]\n"
          << Wrapped(_("Copies categories of a device into FOLDER, as the window's Export does: media and "
                       "pictures as files, records as a page."),
                     6)
@@ -79,6 +80,9 @@ wxString CliHelpText(const wxString& programName)
                     0)
          << Wrapped(_("--search keeps the media items whose texts contain TEXT, as the search box does."), 0)
          << Wrapped(_("--quiet prints nothing but errors."), 0)
+         << Wrapped(_("--convert-heic writes the HEIC pictures of the camera roll and the photos as JPEG files "
+                      "(.jpg); one that cannot be converted is written as it is, and said so."),
+                    0)
          << Wrapped(
                 _("--password-file reads an encrypted backup's password from the first line of FILE; without it "
                   "the password is asked for on the terminal."),

@@ -266,16 +266,19 @@ int Info(const CliArguments& arguments)
     return kCliSuccess;
 }
 
-// Each failed item on standard error with its reason.
+// Each failed item on standard error with its reason, and each written one
+// that is not as asked (a HEIC picture that stayed HEIC) with why.
 void ReportFailures(const ExportCatalogInfo& request)
 {
     for (const auto& item : request.items) {
         if (item && IsExportFailure(item->result))
             Err(item->name + ": " + DescribeExportFailure(item->failure));
+        else if (item && item->note != ExportItemNote::kNone)
+            Err(item->name + ": " + DescribeExportNote(item->note));
     }
 }
 
-ExportTally ExportFiles(PlannedExport& planned, const wxString& folder, bool showProgress)
+ExportTally ExportFiles(PlannedExport& planned, const wxString& folder, bool convertHeic, bool showProgress)
 {
     auto request = std::make_unique<ExportCatalogInfo>();
     std::uint64_t bytes = 0;
@@ -284,9 +287,10 @@ ExportTally ExportFiles(PlannedExport& planned, const wxString& folder, bool sho
         bytes += row.size;
     }
     for (const PictureIconViewData& picture : planned.pictures) {
-        request->AddItem(picture.path, picture.name);
+        request->AddPicture(picture.path, picture.name, picture.time);
         bytes += picture.size;
     }
+    request->convertHeic = convertHeic;
     if (request->items.empty())
         return ExportTally();
     request->destination = ForwardSlashes(folder);
@@ -357,7 +361,7 @@ int Export(const CliArguments& arguments)
             continue;
         }
         const ExportTally tally = planned.page ? ExportPage(planned, folder, showProgress)
-                                               : ExportFiles(planned, folder, showProgress);
+                                               : ExportFiles(planned, folder, arguments.convertHeic, showProgress);
         written += tally.Written();
         failed += tally.Failed();
     }

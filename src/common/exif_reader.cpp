@@ -2,14 +2,24 @@
 
 #include <cstdint>
 #include <cstring>
+#include <string>
 
 namespace {
 
 constexpr std::uint16_t kOrientationTag = 0x0112;
 constexpr std::uint16_t kPreviewOffsetTag = 0x0201;
 constexpr std::uint16_t kPreviewLengthTag = 0x0202;
+constexpr std::uint16_t kExifIfdTag = 0x8769;
+constexpr std::uint16_t kDateTimeOriginalTag = 0x9003;
+constexpr std::uint16_t kOffsetTimeOriginalTag = 0x9011;
+constexpr std::uint16_t kTypeAscii = 2;
 constexpr std::uint16_t kTypeShort = 3;
 constexpr std::uint16_t kTypeLong = 4;
+constexpr std::uint16_t kTypeIfd = 13;
+
+// "YYYY:MM:DD hh:mm:ss" and "+hh:mm", without their closing NUL.
+constexpr std::size_t kDateTimeLength = 19;
+constexpr std::size_t kOffsetLength = 6;
 
 // The TIFF structure inside the Exif block, read with its own byte order.
 class TiffReader {
@@ -49,7 +59,7 @@ public:
         return true;
     }
 
-    // A SHORT or LONG entry's first value, held in the entry itself.
+    // A SHORT, LONG or IFD entry's first value, held in the entry itself.
     bool ReadEntryNumber(std::size_t entry, std::uint32_t& value) const
     {
         std::uint16_t type = 0;
@@ -63,7 +73,39 @@ public:
             value = shortValue;
             return true;
         }
-        return type == kTypeLong && Read32(entry + 8, value);
+        return (type == kTypeLong || type == kTypeIfd) && Read32(entry + 8, value);
+    }
+
+    // The first `length` characters of an ASCII entry of at least that many,
+    // held in the entry when they fit in four bytes, else where it points.
+    bool ReadEntryText(std::size_t entry, std::size_t length, std::string& text) const
+    {
+        std::uint16_t type = 0;
+        std::uint32_t count = 0;
+        if (!Read16(entry + 2, type) || !Read32(entry + 4, count) || type != kTypeAscii || count < length)
+            return false;
+        std::size_t at = entry + 8;
+        if (count > 4) {
+            std::uint32_t offset = 0;
+            if (!Read32(entry + 8, offset))
+                return false;
+            at = offset;
+        }
+        if (at > size || size - at < length)
+            return false;
+        text.assign(reinterpret_cast<const char*>(data + at), length);
+        return true;
+    }
+
+    // Writes a SHORT entry's value in place.
+    bool WriteEntryShort(unsigned char* bytes, std::size_t entry, std::uint16_t value) const
+    {
+        std::uint16_t type = 0;
+        if (!Read16(entry + 2, type) || type != kTypeShort || entry + 10 > size)
+            return false;
+        bytes[entry + 8] = static_cast<unsigned char>(little ? value : value >> 8);
+        bytes[entry + 9] = static_cast<unsigned char>(little ? value >> 8 : value);
+        return true;
     }
 
     // Calls visit(tag, entryOffset) for each entry of the IFD at `at`; the
@@ -124,11 +166,65 @@ bool ReadTiff(const unsigned char* data, std::size_t tiff, std::size_t tiffSize,
     return true;
 }
 
+// Reads `count` decimal digits at text[at]; false for anything else.
+bool Digits(const std::string& text, std::size_t at, std::size_t count, int& value)
+{
+    value = 0;
+    for (std::size_t i = at; i < at + count; ++i) {
+        if (text[i] < '0' || text[i] > '9')
+            return false;
+        value = value * 10 + (text[i] - '0');
+    }
+    return true;
+}
+
+bool IsLeapYear(int year)
+{
+    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+}
+
 } // namespace
 
-bool ReadJpegExif(const unsigned char* data, std::size_t size, JpegExif& exif)
+bool ParseCameraDateTime(const std::string& text, ExifTakenTime& taken)
 {
-    exif = JpegExif();
+    const auto separates = [&](std::size_t at, const char* allowed) {
+        return std::strchr(allowed, text[at]) != nullptr && text[at] != '\0';
+    };
+    ExifTakenTime parsed;
+    if (text.size() != kDateTimeLength || !separates(4, ":-") || !separates(7, ":-") || !separates(10, " T") ||
+        !separates(13, ":") || !separates(16, ":") || !Digits(text, 0, 4, parsed.year) ||
+        !Digits(text, 5, 2, parsed.month) || !Digits(text, 8, 2, parsed.day) ||
+        !Digits(text, 11, 2, parsed.hour) || !Digits(text, 14, 2, parsed.minute) ||
+        !Digits(text, 17, 2, parsed.second))
+        return false;
+    static const int kMonthDays[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (parsed.year < 1900 || parsed.month < 1 || parsed.month > 12 || parsed.day < 1 ||
+        parsed.day > kMonthDays[parsed.month - 1] ||
+        (parsed.month == 2 && parsed.day == 29 && !IsLeapYear(parsed.year)) || parsed.hour > 23 ||
+        parsed.minute > 59 || parsed.second > 59)
+        return false;
+    taken = parsed;
+    return true;
+}
+
+namespace {
+
+// "+hh:mm" or "-hh:mm" into minutes east of UTC.
+bool ParseOffset(const std::string& text, int& minutes)
+{
+    int hours = 0;
+    int rest = 0;
+    if (text.size() != kOffsetLength || (text[0] != '+' && text[0] != '-') || text[3] != ':' ||
+        !Digits(text, 1, 2, hours) || !Digits(text, 4, 2, rest) || hours > 14 || rest > 59)
+        return false;
+    minutes = (text[0] == '-' ? -1 : 1) * (hours * 60 + rest);
+    return true;
+}
+
+// The TIFF structure of the Exif block among a JPEG's first markers: its
+// offset in the JPEG's bytes and its size.
+bool FindJpegExifTiff(const unsigned char* data, std::size_t size, std::size_t& tiff, std::size_t& tiffSize)
+{
     if (size < 4 || data[0] != 0xFF || data[1] != 0xD8)
         return false;
     static const unsigned char kExifHeader[] = {'E', 'x', 'i', 'f', 0, 0};
@@ -154,13 +250,92 @@ bool ReadJpegExif(const unsigned char* data, std::size_t size, JpegExif& exif)
         const std::size_t bodySize = length - 2;
         if (marker == 0xE1 && bodySize >= sizeof kExifHeader &&
             std::memcmp(data + body, kExifHeader, sizeof kExifHeader) == 0) {
-            const JpegExif none;
-            if (ReadTiff(data, body + sizeof kExifHeader, bodySize - sizeof kExifHeader, exif))
-                return true;
-            exif = none;
-            return false;
+            tiff = body + sizeof kExifHeader;
+            tiffSize = bodySize - sizeof kExifHeader;
+            return true;
         }
         at = body + bodySize;
     }
     return false;
+}
+
+} // namespace
+
+bool ReadJpegExif(const unsigned char* data, std::size_t size, JpegExif& exif)
+{
+    exif = JpegExif();
+    std::size_t tiff = 0;
+    std::size_t tiffSize = 0;
+    if (!FindJpegExifTiff(data, size, tiff, tiffSize))
+        return false;
+    if (ReadTiff(data, tiff, tiffSize, exif))
+        return true;
+    exif = JpegExif();
+    return false;
+}
+
+bool ReadExifTakenTime(const unsigned char* tiff, std::size_t size, ExifTakenTime& taken)
+{
+    TiffReader reader(tiff, size);
+    std::uint32_t ifd0 = 0;
+    if (!reader.ReadHeader(ifd0))
+        return false;
+    std::uint32_t exifIfd = 0;
+    reader.ReadIfd(ifd0, [&](std::uint16_t tag, std::size_t entry) {
+        if (tag == kExifIfdTag)
+            reader.ReadEntryNumber(entry, exifIfd);
+    });
+    if (exifIfd == 0)
+        return false;
+    std::string dateTime;
+    std::string offset;
+    reader.ReadIfd(exifIfd, [&](std::uint16_t tag, std::size_t entry) {
+        if (tag == kDateTimeOriginalTag)
+            reader.ReadEntryText(entry, kDateTimeLength, dateTime);
+        else if (tag == kOffsetTimeOriginalTag)
+            reader.ReadEntryText(entry, kOffsetLength, offset);
+    });
+    ExifTakenTime parsed;
+    if (!ParseCameraDateTime(dateTime, parsed))
+        return false;
+    parsed.hasOffset = ParseOffset(offset, parsed.offsetMinutes);
+    taken = parsed;
+    return true;
+}
+
+bool ReadJpegTakenTime(const unsigned char* data, std::size_t size, ExifTakenTime& taken)
+{
+    std::size_t tiff = 0;
+    std::size_t tiffSize = 0;
+    return FindJpegExifTiff(data, size, tiff, tiffSize) && ReadExifTakenTime(data + tiff, tiffSize, taken);
+}
+
+bool FindHeifExifTiff(const unsigned char* item, std::size_t size, std::size_t& tiffOffset)
+{
+    if (size < 4)
+        return false;
+    const std::uint64_t distance = std::uint64_t{item[0]} << 24 | std::uint64_t{item[1]} << 16 |
+                                   std::uint64_t{item[2]} << 8 | item[3];
+    if (distance > size - 4 || size - 4 - distance < 8)
+        return false;
+    const unsigned char* header = item + 4 + distance;
+    const bool little = std::memcmp(header, "II*\0", 4) == 0;
+    const bool big = std::memcmp(header, "MM\0*", 4) == 0;
+    if (!little && !big)
+        return false;
+    tiffOffset = static_cast<std::size_t>(4 + distance);
+    return true;
+}
+
+bool MarkExifUpright(unsigned char* tiff, std::size_t size)
+{
+    TiffReader reader(tiff, size);
+    std::uint32_t ifd0 = 0;
+    if (!reader.ReadHeader(ifd0))
+        return false;
+    reader.ReadIfd(ifd0, [&](std::uint16_t tag, std::size_t entry) {
+        if (tag == kOrientationTag)
+            reader.WriteEntryShort(tiff, entry, 1);
+    });
+    return true;
 }

@@ -82,7 +82,7 @@ bool Decode(const heif_image_handle* handle, wxImage& picture)
 } // namespace
 
 bool DecodeHeifThumbnail(const unsigned char* data, std::size_t size, std::uint64_t pixelBudget, wxImage& picture,
-                         bool* usedEmbedded, HeifPicture first)
+                         bool* usedEmbedded, HeifFirst first)
 {
     InitialiseOnce();
     HeifContext context(heif_context_alloc(), heif_context_free);
@@ -107,7 +107,7 @@ bool DecodeHeifThumbnail(const unsigned char* data, std::size_t size, std::uint6
         return handle && WithinBudget(handle.get(), pixelBudget) &&
                HeifItemFitsBudget(data, size, id, pixelBudget) && Decode(handle.get(), picture);
     };
-    const bool embeddedFirst = first == HeifPicture::EmbeddedFirst;
+    const bool embeddedFirst = first == HeifFirst::Embedded;
     bool embedded = embeddedFirst;
     if (!decodes(embeddedFirst ? thumbnail : primary, embeddedFirst ? thumbnailId : primaryId)) {
         embedded = !embeddedFirst;

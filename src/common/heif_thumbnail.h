@@ -13,11 +13,11 @@
 // Which of a file's pictures is wanted first: the small one embedded for a
 // thumbnail, or the picture itself for showing large. The other is taken
 // when the first is missing, over the budget or does not decode.
-enum class HeifPicture { EmbeddedFirst, PrimaryFirst };
+enum class HeifFirst { Embedded, Primary };
 
 // Decodes the bytes into an RGB image. usedEmbedded, when given, says whether
 // the file's own thumbnail was decoded. False for bytes libheif does not
 // read, a picture over the budget (refused before decoding), or a failed
 // decode; nothing is written to any log.
 bool DecodeHeifThumbnail(const unsigned char* data, std::size_t size, std::uint64_t pixelBudget, wxImage& picture,
-                         bool* usedEmbedded = nullptr, HeifPicture first = HeifPicture::EmbeddedFirst);
+                         bool* usedEmbedded = nullptr, HeifFirst first = HeifFirst::Embedded);

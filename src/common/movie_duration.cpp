@@ -15,6 +15,11 @@ constexpr int kMostBoxes = 4096;
 // Longer than any film a phone holds: a header claiming more is not believed.
 constexpr std::uint64_t kLongestFilmSeconds = 1000u * 3600;
 
+// The header's times count seconds from 1904-01-01 UTC; 1970 begins this many
+// seconds later. Times after 2200-01-01 are not believed either.
+constexpr std::uint64_t kSeconds1904To1970 = 2'082'844'800;
+constexpr std::uint64_t kLatestCreation = 7'258'118'400 + kSeconds1904To1970;
+
 bool ReadAt(int fd, std::uint64_t at, unsigned char* buffer, std::size_t size)
 {
     std::size_t filled = 0;
@@ -71,7 +76,7 @@ bool FindBox(int fd, std::uint64_t begin, std::uint64_t end, const char* type, s
 
 } // namespace
 
-bool ReadMovieDuration(int fd, std::int64_t& seconds)
+bool ReadMovieHeader(int fd, MovieHeader& header)
 {
     struct stat info {};
     if (fstat(fd, &info) != 0 || info.st_size <= 0)
@@ -85,22 +90,37 @@ bool ReadMovieDuration(int fd, std::int64_t& seconds)
         !FindBox(fd, moovBegin, moovEnd, "mvhd", mvhdBegin, mvhdEnd))
         return false;
     // Version 0: 32-bit times, scale and duration; version 1: 64-bit times
-    // and duration.
-    unsigned char header[32];
-    if (mvhdEnd - mvhdBegin < 20 || !ReadAt(fd, mvhdBegin, header, 1))
+    // and duration. The creation time comes first.
+    unsigned char bytes[32];
+    if (mvhdEnd - mvhdBegin < 20 || !ReadAt(fd, mvhdBegin, bytes, 1))
         return false;
-    const bool wide = header[0] == 1;
+    const bool wide = bytes[0] == 1;
     const std::size_t needed = wide ? 32 : 20;
-    if (mvhdEnd - mvhdBegin < needed || !ReadAt(fd, mvhdBegin, header, needed))
+    if (mvhdEnd - mvhdBegin < needed || !ReadAt(fd, mvhdBegin, bytes, needed))
         return false;
-    const std::uint64_t scale = BigEndian(header + (wide ? 20 : 12), 4);
-    const std::uint64_t duration = wide ? BigEndian(header + 24, 8) : BigEndian(header + 16, 4);
+    MovieHeader read;
+    const std::uint64_t created = wide ? BigEndian(bytes + 4, 8) : BigEndian(bytes + 4, 4);
+    if (created > kSeconds1904To1970 && created < kLatestCreation) {
+        read.hasCreationTime = true;
+        read.creationTime = static_cast<std::int64_t>(created - kSeconds1904To1970);
+    }
+    const std::uint64_t scale = BigEndian(bytes + (wide ? 20 : 12), 4);
+    const std::uint64_t duration = wide ? BigEndian(bytes + 24, 8) : BigEndian(bytes + 16, 4);
     const std::uint64_t unknown = wide ? ~std::uint64_t{0} : 0xFFFFFFFFu;
-    if (scale == 0 || duration == unknown)
+    if (scale != 0 && duration != unknown) {
+        const std::uint64_t whole = duration / scale + (duration % scale * 2 >= scale ? 1 : 0);
+        if (whole <= kLongestFilmSeconds)
+            read.durationSeconds = static_cast<std::int64_t>(whole);
+    }
+    header = read;
+    return true;
+}
+
+bool ReadMovieDuration(int fd, std::int64_t& seconds)
+{
+    MovieHeader header;
+    if (!ReadMovieHeader(fd, header) || header.durationSeconds < 0)
         return false;
-    const std::uint64_t whole = duration / scale + (duration % scale * 2 >= scale ? 1 : 0);
-    if (whole > kLongestFilmSeconds)
-        return false;
-    seconds = static_cast<std::int64_t>(whole);
+    seconds = header.durationSeconds;
     return true;
 }

@@ -79,7 +79,7 @@ bool DecodePictureBytesToFit(const unsigned char* data, std::size_t size, const 
         break;
     case PictureFormat::Heif:
         decoded = DecodeHeifThumbnail(data, size, limits.pixelBudget, fitted.picture, &fitted.standIn,
-                                      HeifPicture::PrimaryFirst);
+                                      HeifFirst::Primary);
         break;
     case PictureFormat::Png: {
         ThumbnailLimits pictureLimits;

@@ -16,10 +16,10 @@
 #include "common/image_util.h"
 #include "device/detection/do_unlock_backup.h"
 #include "device/thread_events.h"
+#include "window/banded_background.h"
 
 namespace {
 
-constexpr int kHeaderHeight = 29;
 constexpr int kMargin = 20;
 constexpr int kPulseMs = 100;
 
@@ -68,7 +68,7 @@ void BackupPasswordDialog::CreateContent()
 {
     const int width = GetSize().x - 2 * kMargin;
     auto* column = new wxBoxSizer(wxVERTICAL);
-    column->AddSpacer(kHeaderHeight + 14);
+    column->AddSpacer(kDialogHeaderHeight + 14);
 
     message_ = new wxStaticText(
         this, wxID_ANY, wxString::Format(_("Enter the password of the encrypted backup \"%s\"."), backupName_));
@@ -112,22 +112,8 @@ void BackupPasswordDialog::CreateButtons()
 void BackupPasswordDialog::DrawBackground(wxDC& dc)
 {
     const wxBitmap* background = GetBackgroundBitmap();
-    if (background == nullptr || !background->IsOk())
-        return;
-    const wxSize size = GetClientSize();
-    if (background->GetSize() == size) {
-        dc.DrawBitmap(*background, 0, 0, false);
-        return;
-    }
-    // Only taller: the header band keeps its height, the body stretches.
-    const int header = std::min(kHeaderHeight, background->GetHeight());
-    const wxImage picture = background->ConvertToImage();
-    dc.DrawBitmap(wxBitmap(picture.GetSubImage(wxRect(0, 0, picture.GetWidth(), header))
-                               .Scale(size.x, header, wxIMAGE_QUALITY_HIGH)),
-                  0, 0, false);
-    dc.DrawBitmap(wxBitmap(picture.GetSubImage(wxRect(0, header, picture.GetWidth(), picture.GetHeight() - header))
-                               .Scale(size.x, std::max(1, size.y - header), wxIMAGE_QUALITY_HIGH)),
-                  0, header, false);
+    if (background != nullptr)
+        DrawBandedBackground(dc, *background, GetClientSize());
 }
 
 wxString BackupPasswordDialog::GetMessageText() const

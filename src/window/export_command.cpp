@@ -8,6 +8,7 @@
 #include <wx/intl.h>
 
 #include "app/base/app_registry.h"
+#include "app/base/option_store.h"
 #include "app/base/product_paths.h"
 #include "content/node_rows.h"
 #include "content/picture_icon_view_data.h"
@@ -24,6 +25,7 @@
 #include "window/client/device_content_view.h"
 #include "window/client/picture_icon_view.h"
 #include "window/client/right_pane.h"
+#include "window/picture_export_dialog.h"
 #include "window/tw_progress_dialog.h"
 
 namespace {
@@ -39,6 +41,27 @@ ExportFolderChooser& FolderChooser()
 {
     static ExportFolderChooser chooser = AskFolderOnScreen;
     return chooser;
+}
+
+PictureExportAnswer AskPicturesOnScreen(wxWindow* parent, int itemCount)
+{
+    PictureExportDialog dialog(itemCount);
+    dialog.SetFolderChooser(FolderChooser());
+    if (!dialog.Create(parent) || dialog.ShowModal() != wxID_OK)
+        return {};
+    return {dialog.GetFolder(), dialog.GetConvertHeic()};
+}
+
+PictureExportAsker& PictureAsker()
+{
+    static PictureExportAsker asker = AskPicturesOnScreen;
+    return asker;
+}
+
+bool IsPicturePage(RightPanePage page)
+{
+    return page == RightPanePage::CameraRollIcons || page == RightPanePage::CameraRollList ||
+           page == RightPanePage::PhotoIcons || page == RightPanePage::PhotoList;
 }
 
 // The category whose HTML page the shown list exports, or null when the
@@ -73,7 +96,11 @@ std::unique_ptr<ExportCatalogInfo> ListItems(const ContentListCtrl& list)
     const ContentListModel& model = list.Model();
     for (unsigned row : ExportRowsOf(list)) {
         const ContentRow& shown = model.ShownRow(row);
-        request->AddItem(shown.path, shown.texts[0]);
+        // A picture row's second text is the time the device's list gives.
+        if (shown.kind == Category::CameraRoll || shown.kind == Category::Photos)
+            request->AddPicture(shown.path, shown.texts[0], shown.texts[1]);
+        else
+            request->AddItem(shown.path, shown.texts[0]);
     }
     return request;
 }
@@ -95,7 +122,7 @@ std::unique_ptr<ExportCatalogInfo> IconItems(const PictureIconView& icons)
     });
     auto request = std::make_unique<ExportCatalogInfo>();
     for (const PictureIconViewData* record : records)
-        request->AddItem(record->path, record->name);
+        request->AddPicture(record->path, record->name, record->time);
     return request;
 }
 
@@ -141,13 +168,17 @@ void RunHtmlExport(wxWindow* parent, const ContentListCtrl& list, Category kind,
 } // namespace
 
 ScopedExportFolderChooser::ScopedExportFolderChooser(ExportFolderChooser chooser)
-    : previous_(std::exchange(FolderChooser(), std::move(chooser)))
+    : previous_(std::exchange(FolderChooser(), chooser)),
+      previousPictures_(std::exchange(PictureAsker(), [chooser](wxWindow* parent, int) {
+          return PictureExportAnswer{chooser(parent), ReadBoolOption(kConvertHeicOption, false)};
+      }))
 {
 }
 
 ScopedExportFolderChooser::~ScopedExportFolderChooser()
 {
     FolderChooser() = std::move(previous_);
+    PictureAsker() = std::move(previousPictures_);
 }
 
 std::vector<unsigned> ExportRowsOf(const ContentListCtrl& list)
@@ -186,13 +217,18 @@ void RunExportCommand(wxWindow* parent)
     ContentListCtrl* list = view->ShownList();
     if (icons != nullptr ? icons->GetItemCount() == 0 : list == nullptr || list->Model().ShownCount() == 0)
         return;
+    if (IsPicturePage(view->ShownPage())) {
+        std::unique_ptr<ExportCatalogInfo> pictures = icons != nullptr ? IconItems(*icons) : ListItems(*list);
+        const PictureExportAnswer answer = PictureAsker()(parent, static_cast<int>(pictures->items.size()));
+        if (answer.folder.empty())
+            return;
+        pictures->convertHeic = answer.convertHeic;
+        RunFileExport(parent, std::move(pictures), answer.folder);
+        return;
+    }
     const wxString folder = FolderChooser()(parent);
     if (folder.empty())
         return;
-    if (icons != nullptr) {
-        RunFileExport(parent, IconItems(*icons), folder);
-        return;
-    }
     if (const CategoryRow* html = HtmlCategoryOf(*view))
         RunHtmlExport(parent, *list, html->category, folder);
     else

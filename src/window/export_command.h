@@ -8,8 +8,13 @@
 // An export in which something failed ends with one message box (through
 // ShowMessageBox) that gives the counts and the first reason.
 //
-// The folder question goes through a chooser that tests can replace; the
-// default one is the toolkit's folder dialog.
+// Pictures (the camera roll's and the photos', from their grids or lists)
+// are asked for with the picture export dialog: the folder, and whether HEIC
+// pictures become JPEG files. Everything else is asked for with the folder
+// question alone, which goes through a chooser that tests can replace; the
+// default one is the toolkit's folder dialog. A replaced chooser answers the
+// picture question's folder as well, with the HEIC choice as the option
+// store has it (kConvertHeicOption).
 
 #include <functional>
 #include <vector>
@@ -21,7 +26,15 @@ class wxWindow;
 
 using ExportFolderChooser = std::function<wxString(wxWindow* parent)>;
 
-// While it lives, every folder question goes to the chooser instead of the screen.
+// What the picture question answers: no folder when it was cancelled.
+struct PictureExportAnswer {
+    wxString folder;
+    bool convertHeic = false;
+};
+using PictureExportAsker = std::function<PictureExportAnswer(wxWindow* parent, int itemCount)>;
+
+// While it lives, every folder question goes to the chooser instead of the
+// screen, the picture question's included.
 class ScopedExportFolderChooser {
 public:
     explicit ScopedExportFolderChooser(ExportFolderChooser chooser);
@@ -31,6 +44,7 @@ public:
 
 private:
     ExportFolderChooser previous_;
+    PictureExportAsker previousPictures_;
 };
 
 // The shown positions the command exports from a list: the ticked ones, or

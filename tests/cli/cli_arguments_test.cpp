@@ -40,6 +40,9 @@ TEST(CliArguments, EachFormOfTheInterface)
         {{"export", "dev", "music", "--to", "f", "--frob"}, CliCommand::kExport, true},
         {{"export", "dev", "music", "--to", "f", "--quiet=yes"}, CliCommand::kExport, true},
         {{"export", "dev", "music", "--to", "f", "--json"}, CliCommand::kExport, true},
+        {{"export", "dev", "camera-roll", "--to", "f", "--convert-heic"}, CliCommand::kExport, false},
+        {{"export", "dev", "camera-roll", "--to", "f", "--convert-heic=yes"}, CliCommand::kExport, true},
+        {{"info", "dev", "--convert-heic"}, CliCommand::kInfo, true},
         {{"frobnicate"}, CliCommand::kWindow, true},
     };
     for (const ParseCase& c : cases) {
@@ -68,6 +71,13 @@ TEST(CliArguments, ExportTakesItsOperandsAndOptions)
     EXPECT_EQ(a.format, "html");
     EXPECT_EQ(a.search, "beat");
     EXPECT_TRUE(a.quiet);
+    EXPECT_FALSE(a.convertHeic);
+
+    const CliParse converting = ParseCliArguments(
+        {"export", "Anna's iPhone", "camera-roll", "--convert-heic", "--to", "/out"});
+    ASSERT_TRUE(converting.error.empty()) << converting.error;
+    EXPECT_TRUE(converting.arguments.convertHeic);
+    EXPECT_EQ(converting.arguments.categories, std::vector<std::string>{"camera-roll"});
 }
 
 TEST(CliArguments, OnlyCommandsLeaveTheWindowClosed)

@@ -1,10 +1,14 @@
 // The program's command line as a shell runs it: the real executable in its
 // own process, no display, the demo devices as folder devices. Each command,
 // each exit status, the usage errors, a name that collides twice, the search,
-// a device named by its folder, the user's language, and Ctrl+C in the middle
-// of a long copy.
+// a device named by its folder, the user's language, Ctrl+C in the middle
+// of a long copy, and the camera roll with its dates and HEIC pictures
+// converted (the JPEG read back by ImageMagick's identify).
 #include <signal.h>
+#include <sys/stat.h>
 
+#include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -280,4 +284,99 @@ TEST(CommandLine, AFailedItemIsNamedWithItsReasonAndTheRestIsWritten)
     EXPECT_NE(result.err.find("Gone: "), std::string::npos) << result.err;
     EXPECT_NE(result.err.find("2 exported, 1 failed"), std::string::npos) << result.err;
     fs::remove_all(device);
+}
+
+TEST(CommandLine, CameraRollKeepsItsDatesAndConvertsHeicWhenAsked)
+{
+    const fs::path out = MakeTempFolder("cli-camera-roll");
+    // The list's times are the phone's local time: read here in UTC.
+    std::map<std::string, std::string> env = DemoEnvironment();
+    env["TZ"] = "UTC";
+    const std::vector<std::string> command = {"export",         "Anna's iPhone", "camera-roll",
+                                              "--convert-heic", "--to",          out.string()};
+    const ProgramResult result = RunCli(command, env);
+    // The demo's first HEIC holds only the start of one: it goes out as it
+    // is and is named; that is no failure.
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_NE(result.err.find("IMG_0061: It could not be converted to JPEG and was exported as HEIC."),
+              std::string::npos)
+        << result.err;
+    EXPECT_NE(result.err.find("64 exported, 0 failed"), std::string::npos) << result.err;
+
+    const std::set<std::string> files = FilesIn(out);
+    EXPECT_EQ(files.size(), 64u);
+    for (const char* name :
+         {"IMG_0001.JPG", "IMG_0004.PNG", "IMG_0061.HEIC", "IMG_0062.MOV", "IMG_0063.jpg", "IMG_0063.MOV"})
+        EXPECT_EQ(files.count(name), 1u) << name;
+    EXPECT_EQ(files.count("IMG_0063.HEIC"), 0u);
+
+    // Each file has the time the list gives.
+    const auto utc = [](int year, int month, int day, int hour, int minute, int second) {
+        std::tm civil{};
+        civil.tm_year = year - 1900;
+        civil.tm_mon = month - 1;
+        civil.tm_mday = day;
+        civil.tm_hour = hour;
+        civil.tm_min = minute;
+        civil.tm_sec = second;
+        return static_cast<std::int64_t>(timegm(&civil));
+    };
+    const auto modified = [&](const std::string& name) {
+        struct stat info {};
+        EXPECT_EQ(stat((out / name).c_str(), &info), 0) << name;
+        return static_cast<std::int64_t>(info.st_mtime);
+    };
+    EXPECT_EQ(modified("IMG_0001.JPG"), utc(2023, 1, 4, 9, 7, 13));
+    EXPECT_EQ(modified("IMG_0063.jpg"), utc(2023, 7, 9, 11, 21, 39));
+    EXPECT_EQ(modified("IMG_0063.MOV"), utc(2023, 7, 9, 11, 21, 39));
+
+    // A real reader of JPEG files takes the converted picture, upright at
+    // its size, with the date of its Exif block.
+    const ProgramResult identify = RunProgram({"/usr/bin/identify", "-format",
+                                               "%m %w %h %[EXIF:DateTimeOriginal] %[EXIF:Orientation]",
+                                               (out / "IMG_0063.jpg").string()},
+                                              {});
+    ASSERT_EQ(identify.status, 0) << identify.err;
+    EXPECT_EQ(identify.out, "JPEG 800 600 2023:07:09 11:21:39 1");
+
+    // Once more into the same folder: every name is taken, and the Live
+    // Photo's two halves are numbered alike.
+    ASSERT_EQ(RunCli(command, env).status, 0);
+    const std::set<std::string> twice = FilesIn(out);
+    EXPECT_EQ(twice.size(), 128u);
+    for (const char* name : {"IMG_0063(1).jpg", "IMG_0063(1).MOV", "IMG_0061(1).HEIC", "IMG_0001(1).JPG"})
+        EXPECT_EQ(twice.count(name), 1u) << name;
+    EXPECT_EQ(modified("IMG_0063(1).MOV"), utc(2023, 7, 9, 11, 21, 39));
+
+    // Without the option the HEIC goes out as it is.
+    const fs::path plain = MakeTempFolder("cli-camera-roll-plain");
+    ASSERT_EQ(RunCli({"export", "Anna's iPhone", "camera-roll", "--quiet", "--to", plain.string()}, env).status,
+              0);
+    EXPECT_EQ(FilesIn(plain).count("IMG_0063.HEIC"), 1u);
+    EXPECT_EQ(FilesIn(plain).count("IMG_0063.jpg"), 0u);
+}
+
+TEST(CommandLine, ABackupsPicturesKeepThePhotoLibrarysDates)
+{
+    // The demo backup's library says picture n was made on day n - 1 after
+    // 2024-03-01 00:00 UTC at 12:(5n); its files' own times are other ones.
+    const fs::path out = MakeTempFolder("cli-backup-pictures");
+    std::map<std::string, std::string> env = DemoEnvironment();
+    env["TZ"] = "UTC";
+    const ProgramResult result = RunCli({"export", kDemo + "backups/backup", "camera-roll", "--to", out.string()},
+                                        env);
+    ASSERT_EQ(result.status, 0) << result.err;
+    const std::set<std::string> files = FilesIn(out);
+    // Ten, less the one in the bin (a backup lists the hidden one).
+    ASSERT_EQ(files.size(), 9u);
+    for (int number : {1, 2, 3, 4, 5, 6, 8, 9, 10}) {
+        char name[32];
+        std::snprintf(name, sizeof name, "IMG_%04d.%s", number,
+                      number == 9    ? "HEIC"
+                      : number == 10 ? "MOV"
+                                     : "JPG");
+        struct stat info {};
+        ASSERT_EQ(stat((out / name).c_str(), &info), 0) << name;
+        EXPECT_EQ(info.st_mtime, 1'709'251'200 + (number - 1) * 86'400 + 12 * 3600 + number * 5 * 60) << name;
+    }
 }

@@ -1,7 +1,10 @@
 // The command line on a phone connected "by cable": the real program in its
 // own process, the real libimobiledevice in it, and the device emulator in
-// this test standing in for usbmuxd. Listing, exporting, and a phone that
-// does not trust the computer yet.
+// this test standing in for usbmuxd. Listing, exporting (pictures with the
+// dates of the phone's photo library), and a phone that does not trust the
+// computer yet.
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <map>
 #include <string>
@@ -37,6 +40,7 @@ protected:
                                       {"LANGUAGE", ""},
                                       {"LC_ALL", ""},
                                       {"LANG", "C.UTF-8"},
+                                      {"TZ", "UTC"},
                                       {"HANDOVER_DEVICES", kDemo + "backups/backup"},
                                       {"USBMUXD_SOCKET_ADDRESS", emulator_->Address()}});
     }
@@ -73,6 +77,14 @@ TEST_F(ConnectedDeviceCli, ExportCopiesPicturesAndMusicWholeAndRecordsFromTheBac
             ++pictures;
             const fs::path original = kDemo + "usb/iphone/afc/DCIM/100APPLE/" + name;
             EXPECT_EQ(ReadTextFile(entry.path().string()), ReadTextFile(original.string())) << name;
+            // The time Photos.sqlite gives picture n: day n - 1 after
+            // 2024-03-01 00:00 UTC at (9 + n % 10):(4n), not the file's own.
+            const int number = std::stoi(name.substr(4, 4));
+            struct stat info {};
+            ASSERT_EQ(stat(entry.path().c_str(), &info), 0);
+            EXPECT_EQ(info.st_mtime,
+                      1'709'251'200 + (number - 1) * 86'400 + (9 + number % 10) * 3600 + number * 240)
+                << name;
         } else if (entry.path().extension() == ".html" || entry.path().extension() == ".htm") {
             contactsPage = true;
         } else {

@@ -1,7 +1,9 @@
 // The Exif reader on blocks written by the tests: both byte orders, the
-// orientation's range, the preview's place, and blocks damaged the ways a
-// device's file can be (cut short, offsets past the end, an IFD that points
-// at itself).
+// orientation's range, the preview's place, the date a picture was taken,
+// and blocks damaged the ways a device's file can be (cut short, offsets
+// past the end, an IFD that points at itself).
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "common/exif_reader.h"
@@ -88,4 +90,149 @@ TEST(ReadJpegExif, ReadsOrientationAndPreviewWithinTheBlock)
             EXPECT_LE(partial.previewOffset + partial.previewSize, prefix.size());
         }
     }
+}
+
+namespace {
+
+ExifBlock Taken(const char* dateTime, const char* offset = "", bool bigEndian = false)
+{
+    ExifBlock exif;
+    exif.orientation = 6;
+    exif.dateTimeOriginal = dateTime;
+    exif.offsetTimeOriginal = offset;
+    exif.bigEndian = bigEndian;
+    return exif;
+}
+
+} // namespace
+
+TEST(ReadExifTakenTime, ReadsDateTimeOriginalAndItsZone)
+{
+    const Bytes jpeg = EncodeJpeg(16, 16, false);
+    // The date's text sits after the Exif IFD's two entries and the pointer
+    // to the next IFD; IFD0 holds the orientation and the Exif IFD pointer.
+    const size_t exifIfd = 8 + 2 + 2 * 12 + 4;
+    Bytes datePastEnd = ExifTiff(Taken("2024:03:12 10:15:30", "+01:00"));
+    Put32(datePastEnd, exifIfd + 2 + 8, 0xFFFFFF00u);
+    Bytes exifIfdPastEnd = ExifTiff(Taken("2024:03:12 10:15:30"));
+    Put32(exifIfdPastEnd, 8 + 2 + 12 + 8, 0x7FFFFFF0u);
+    Bytes exifIfdIsIfd0 = ExifTiff(Taken("2024:03:12 10:15:30"));
+    Put32(exifIfdIsIfd0, 8 + 2 + 12 + 8, 8);
+
+    const struct {
+        const char* name;
+        Bytes tiff;
+        bool read;
+        int date[6]; // year, month, day, hour, minute, second
+        bool hasOffset;
+        int offsetMinutes;
+    } cases[] = {
+        {"with its zone",
+         ExifTiff(Taken("2024:03:12 10:15:30", "+01:00")),
+         true,
+         {2024, 3, 12, 10, 15, 30},
+         true,
+         60},
+        {"west of UTC, big-endian",
+         ExifTiff(Taken("2019:12:31 23:59:59", "-05:30", true)),
+         true,
+         {2019, 12, 31, 23, 59, 59},
+         true,
+         -330},
+        {"without a zone", ExifTiff(Taken("2008:02:29 00:00:00")), true, {2008, 2, 29, 0, 0, 0}, false, 0},
+        {"dashes in the date", ExifTiff(Taken("2021-07-04 12:00:01")), true, {2021, 7, 4, 12, 0, 1}, false, 0},
+        {"a zone that is not one",
+         ExifTiff(Taken("2021:07:04 12:00:01", "+25:00")),
+         true,
+         {2021, 7, 4, 12, 0, 1},
+         false,
+         0},
+        {"none set", ExifTiff(Taken("0000:00:00 00:00:00")), false, {}, false, 0},
+        {"blanks", ExifTiff(Taken("    :  :     :  :  ")), false, {}, false, 0},
+        {"no such day", ExifTiff(Taken("2023:02:29 10:00:00")), false, {}, false, 0},
+        {"no such hour", ExifTiff(Taken("2023:02:28 24:00:00")), false, {}, false, 0},
+        {"cut short", ExifTiff(Taken("2023:02:28")), false, {}, false, 0},
+        {"text past the end", datePastEnd, false, {}, false, 0},
+        {"Exif IFD past the end", exifIfdPastEnd, false, {}, false, 0},
+        {"Exif IFD pointing at IFD0", exifIfdIsIfd0, false, {}, false, 0},
+        {"no Exif IFD", ExifTiff(ExifBlock{6, {}, false, "", ""}), false, {}, false, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ExifTakenTime taken;
+        taken.year = -1;
+        ASSERT_EQ(ReadExifTakenTime(c.tiff.data(), c.tiff.size(), taken), c.read);
+        if (!c.read) {
+            EXPECT_EQ(taken.year, -1); // left as it was
+        } else {
+            const int read[6] = {taken.year, taken.month, taken.day, taken.hour, taken.minute, taken.second};
+            EXPECT_TRUE(std::equal(read, read + 6, c.date));
+            EXPECT_EQ(taken.hasOffset, c.hasOffset);
+            EXPECT_EQ(taken.offsetMinutes, c.offsetMinutes);
+        }
+        // The same block inside a JPEG, and every shorter prefix of it.
+        const Bytes withExif = WithExifTiff(jpeg, c.tiff);
+        ExifTakenTime fromJpeg;
+        EXPECT_EQ(ReadJpegTakenTime(withExif.data(), withExif.size(), fromJpeg), c.read);
+        for (size_t length = 0; length < c.tiff.size(); ++length) {
+            ExifTakenTime partial;
+            ReadExifTakenTime(c.tiff.data(), length, partial);
+        }
+    }
+}
+
+TEST(FindHeifExifTiff, FollowsTheItemsOffsetToATiffHeader)
+{
+    const Bytes tiff = ExifTiff(Taken("2024:03:12 10:15:30"));
+    const auto item = [&](std::uint32_t distance, const Bytes& between, const Bytes& body) {
+        Bytes bytes = {static_cast<unsigned char>(distance >> 24), static_cast<unsigned char>(distance >> 16),
+                       static_cast<unsigned char>(distance >> 8), static_cast<unsigned char>(distance)};
+        bytes.insert(bytes.end(), between.begin(), between.end());
+        bytes.insert(bytes.end(), body.begin(), body.end());
+        return bytes;
+    };
+    const Bytes exifHeader = {'E', 'x', 'i', 'f', 0, 0};
+    const struct {
+        const char* name;
+        Bytes item;
+        bool found;
+        size_t offset;
+    } cases[] = {
+        {"TIFF at once", item(0, {}, tiff), true, 4},
+        {"after Exif\\0\\0", item(6, exifHeader, tiff), true, 10},
+        {"offset past the end", item(0xFFFFFFF0u, exifHeader, tiff), false, 0},
+        {"offset to something else", item(2, exifHeader, tiff), false, 0},
+        {"too short", Bytes{0, 0}, false, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        size_t offset = 0;
+        ASSERT_EQ(FindHeifExifTiff(c.item.data(), c.item.size(), offset), c.found);
+        if (c.found) {
+            EXPECT_EQ(offset, c.offset);
+            ExifTakenTime taken;
+            EXPECT_TRUE(ReadExifTakenTime(c.item.data() + offset, c.item.size() - offset, taken));
+            EXPECT_EQ(taken.year, 2024);
+        }
+    }
+}
+
+TEST(MarkExifUpright, SetsTheOrientationToOneInEitherByteOrder)
+{
+    const Bytes jpeg = EncodeJpeg(16, 16, false);
+    for (bool bigEndian : {false, true}) {
+        SCOPED_TRACE(bigEndian);
+        Bytes tiff = ExifTiff(Taken("2024:03:12 10:15:30", "+01:00", bigEndian));
+        ASSERT_TRUE(MarkExifUpright(tiff.data(), tiff.size()));
+        const Bytes marked = WithExifTiff(jpeg, tiff);
+        JpegExif exif;
+        exif.orientation = 0;
+        ASSERT_TRUE(ReadJpegExif(marked.data(), marked.size(), exif));
+        EXPECT_EQ(exif.orientation, 1);
+        ExifTakenTime taken; // the rest stays
+        EXPECT_TRUE(ReadExifTakenTime(tiff.data(), tiff.size(), taken));
+        EXPECT_EQ(taken.offsetMinutes, 60);
+    }
+    Bytes notTiff = {'X', 'X', 0, 0};
+    EXPECT_FALSE(MarkExifUpright(notTiff.data(), notTiff.size()));
 }

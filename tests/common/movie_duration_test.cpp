@@ -1,6 +1,6 @@
-// A film's running time from its movie header, on films ffmpeg made and on
-// box structures written by the test: both header versions, 64-bit and
-// open-ended box sizes, and sizes that lie.
+// A film's running time and creation time from its movie header, on films
+// ffmpeg made and on box structures written by the test: both header
+// versions, 64-bit and open-ended box sizes, and sizes that lie.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -13,6 +13,8 @@
 #include "support/temp_home.h"
 
 namespace {
+
+const std::string kFixtures = HANDOVER_THUMBNAIL_FIXTURES "/";
 
 void Append32(Bytes& bytes, std::uint64_t value)
 {
@@ -29,12 +31,15 @@ Bytes Box(const char* type, const Bytes& content)
     return box;
 }
 
-// A movie header of the given version, time scale and duration.
-Bytes Mvhd(int version, std::uint32_t scale, std::uint64_t duration)
+// A movie header of the given version, time scale, duration and creation
+// time (seconds since 1904; the modification time stays 0).
+Bytes Mvhd(int version, std::uint32_t scale, std::uint64_t duration, std::uint64_t created = 0)
 {
     Bytes content = {static_cast<unsigned char>(version), 0, 0, 0};
-    const int timeBytes = version == 1 ? 16 : 8;
-    content.insert(content.end(), static_cast<size_t>(timeBytes), 0);
+    if (version == 1)
+        Append32(content, created >> 32);
+    Append32(content, created & 0xFFFFFFFFu);
+    content.insert(content.end(), version == 1 ? 8 : 4, 0);
     Append32(content, scale);
     if (version == 1)
         Append32(content, duration >> 32);
@@ -98,6 +103,56 @@ TEST(ReadMovieDuration, ReadsTheMovieHeaderAndRefusesLyingSizes)
         if (c.read) {
             EXPECT_EQ(seconds, c.seconds);
         }
+        close(fd);
+    }
+}
+
+TEST(ReadMovieHeader, GivesTheCreationTimeInSecondsSince1970)
+{
+    const Bytes ftyp = Box("ftyp", {'q', 't', ' ', ' ', 0, 0, 0, 0});
+    const std::uint64_t from1904 = 2'082'844'800; // seconds from 1904 to 1970
+    const std::int64_t taken = 1'710'238'530;     // 2024-03-12 10:15:30 UTC
+    const struct {
+        const char* name;
+        Bytes file;
+        bool hasCreationTime;
+        std::int64_t creationTime;
+        std::int64_t duration;
+    } cases[] = {
+        {"version 0", Concat({ftyp, Box("moov", Mvhd(0, 600, 4200, from1904 + taken))}), true, taken, 7},
+        {"version 1", Concat({ftyp, Box("moov", Mvhd(1, 600, 4200, from1904 + 1'924'992'000))}), true,
+         1'924'992'000, 7},
+        {"beside an unknown duration", Concat({ftyp, Box("moov", Mvhd(0, 600, 0xFFFFFFFFu, from1904 + taken))}),
+         true, taken, -1},
+        {"not set", Concat({ftyp, Box("moov", Mvhd(0, 600, 4200, 0))}), false, 0, 7},
+        {"before 1970", Concat({ftyp, Box("moov", Mvhd(0, 600, 4200, 1000))}), false, 0, 7},
+        {"after 2200", Concat({ftyp, Box("moov", Mvhd(1, 600, 4200, from1904 + (1ull << 40)))}), false, 0, 7},
+    };
+    const std::string folder = MakeTempFolder("movie-header");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = folder + "/film";
+        WriteBytes(path, c.file);
+        const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        ASSERT_GE(fd, 0);
+        MovieHeader header;
+        EXPECT_TRUE(ReadMovieHeader(fd, header));
+        EXPECT_EQ(header.hasCreationTime, c.hasCreationTime);
+        EXPECT_EQ(header.creationTime, c.creationTime);
+        EXPECT_EQ(header.durationSeconds, c.duration);
+        close(fd);
+    }
+
+    // As ffmpeg writes it: with a creation time given, and without one.
+    for (const char* name : {"clip-dated.mov", "clip.mov"}) {
+        SCOPED_TRACE(name);
+        const int fd = open((kFixtures + name).c_str(), O_RDONLY | O_CLOEXEC);
+        ASSERT_GE(fd, 0);
+        MovieHeader header;
+        EXPECT_TRUE(ReadMovieHeader(fd, header));
+        EXPECT_EQ(header.durationSeconds, 1);
+        EXPECT_EQ(header.hasCreationTime, name == std::string("clip-dated.mov"));
+        EXPECT_EQ(header.creationTime, header.hasCreationTime ? taken : 0);
         close(fd);
     }
 }

@@ -175,28 +175,28 @@ TEST(DecodeHeifThumbnail, UsesTheEmbeddedThumbnailElseThePictureWithinTheBudget)
         bool decodes;
         bool embedded;
         wxSize size;
-        HeifPicture first = HeifPicture::EmbeddedFirst;
+        HeifFirst first = HeifFirst::Embedded;
     } cases[] = {
         {"no thumbnail", &plain, 50'000'000, true, false, {320, 240}},
         {"embedded thumbnail", &withThumbnail, 50'000'000, true, true, {64, 48}},
         {"picture over the budget", &plain, 320 * 240 - 1, false, false, {}},
         {"only the thumbnail within", &withThumbnail, 64 * 48, true, true, {64, 48}},
         {"neither within", &withThumbnail, 64 * 48 - 1, false, false, {}},
-        {"the picture first", &withThumbnail, 50'000'000, true, false, {320, 240}, HeifPicture::PrimaryFirst},
+        {"the picture first", &withThumbnail, 50'000'000, true, false, {320, 240}, HeifFirst::Primary},
         {"the picture first, only the thumbnail within",
          &withThumbnail,
          64 * 48,
          true,
          true,
          {64, 48},
-         HeifPicture::PrimaryFirst},
+         HeifFirst::Primary},
         {"the picture first, without a thumbnail",
          &plain,
          50'000'000,
          true,
          false,
          {320, 240},
-         HeifPicture::PrimaryFirst},
+         HeifFirst::Primary},
     };
     wxImage card;
     ASSERT_TRUE(card.LoadFile(wxString::FromUTF8(kFixtures + "card.png"), wxBITMAP_TYPE_PNG));

@@ -91,7 +91,7 @@ TEST_F(DemoContent, EveryOtherCategoryGivesItsRows)
     EXPECT_EQ(memos[1].texts[0], "Recording 2");
 
     const std::vector<PictureRow> pictures = BuildPictureRows(slot_->cameraRoll);
-    ASSERT_EQ(pictures.size(), 62u);
+    ASSERT_EQ(pictures.size(), 64u);
     EXPECT_EQ(pictures[0].texts[0], "IMG_0001");
     EXPECT_EQ(pictures[0].texts[1], "2023-01-04 09:07:13");
     EXPECT_EQ(BuildPictureIcons(slot_->photos).size(), 30u);

@@ -57,6 +57,9 @@ TEST(PictureRows, ShowNameTimeAsGivenAndSize)
     EXPECT_EQ(icons[1].name, "IMG_0062");
     EXPECT_EQ(icons[0].path, "/DCIM/100APPLE/IMG_0001.JPG");
     EXPECT_EQ(icons[0].size, 2048u);
+    // The time as the list gives it, for the exported file's time.
+    EXPECT_EQ(icons[0].time, "2024-03-12 10:15:00");
+    EXPECT_EQ(icons[1].time, "12/03/2024 at noon");
 
     PlistPtr emptyRoll(ItemList({}));
     EXPECT_TRUE(BuildPictureRows(emptyRoll.get()).empty());

@@ -228,7 +228,7 @@ TEST_F(DeviceKitTest, DemoIPhoneListsHaveTheirShapesAndCounts)
         {"audiobooks", [&] { return d->GetAudiobooks(d, 0, 0); }, 1, kMediaText, kTimeSize},
         {"ringtones", [&] { return d->GetRingtones(d, 0, 0); }, 3, kMediaText, kTimeSize},
         {"voice memos", [&] { return d->GetVoiceMemos(d, 0, 0); }, 3, {"name", "title", "path"}, kTimeSize},
-        {"camera roll", [&] { return d->GetCameraRoll(d, 0, 0); }, 62, {"path", "time"}, {"size"}},
+        {"camera roll", [&] { return d->GetCameraRoll(d, 0, 0); }, 64, {"path", "time"}, {"size"}},
         {"photos", [&] { return d->GetPhotos(d); }, 30, {"path", "time"}, {"size"}},
     };
     for (const auto& list : lists) {
@@ -264,6 +264,9 @@ TEST_F(DeviceKitTest, DemoIPhoneContentShowsEveryCase)
     EXPECT_EQ(paths[3], "/DCIM/100APPLE/IMG_0004.PNG");
     EXPECT_EQ(paths[60], "/DCIM/100APPLE/IMG_0061.HEIC");
     EXPECT_EQ(paths[61], "/DCIM/100APPLE/IMG_0062.MOV");
+    // A Live Photo: the still and its film under one name.
+    EXPECT_EQ(paths[62], "/DCIM/100APPLE/IMG_0063.HEIC");
+    EXPECT_EQ(paths[63], "/DCIM/100APPLE/IMG_0063.MOV");
     EXPECT_EQ(StringOf(plist_array_get_item(ItemsOf(roll.get()), 0), "time"), "2023-01-04 09:07:13");
 
     // Exactly one book is kept as a folder.
@@ -298,7 +301,7 @@ TEST_F(DeviceKitTest, EveryDemoItemNamesAFileOfItsListedSize)
             EXPECT_EQ(d->IsFolder(d, path.c_str()), 0) << path;
         }
     }
-    EXPECT_EQ(checked, 40 + 3 + 4 + 4 + 1 + 3 + 3 + 62 + 30);
+    EXPECT_EQ(checked, 40 + 3 + 4 + 4 + 1 + 3 + 3 + 64 + 30);
 }
 
 TEST_F(DeviceKitTest, DemoPicturesAreRealPicturesOfDifferentSizes)

@@ -1,5 +1,6 @@
 #include "support/exif_fixtures.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include <jpeglib.h>
@@ -95,11 +96,17 @@ Bytes ExifTiff(const ExifBlock& exif)
     tiff.bytes = exif.bigEndian ? Bytes{'M', 'M'} : Bytes{'I', 'I'};
     tiff.U16(42);
     tiff.U32(8);
-    const std::uint16_t ifd0Entries = exif.orientation != 0 ? 1 : 0;
+    const bool hasExifIfd = !exif.dateTimeOriginal.empty() || !exif.offsetTimeOriginal.empty();
+    const std::uint16_t ifd0Entries = (exif.orientation != 0 ? 1 : 0) + (hasExifIfd ? 1 : 0);
     const std::uint32_t ifd1 = 8 + 2 + 12u * ifd0Entries + 4;
+    const std::uint32_t exifIfd = ifd1 + (exif.preview.empty()
+                                              ? 0
+                                              : 2 + 2 * 12 + 4 + static_cast<std::uint32_t>(exif.preview.size()));
     tiff.U16(ifd0Entries);
     if (exif.orientation != 0)
         tiff.Entry(0x0112, 3, static_cast<std::uint32_t>(exif.orientation));
+    if (hasExifIfd)
+        tiff.Entry(0x8769, 4, exifIfd);
     tiff.U32(exif.preview.empty() ? 0 : ifd1);
     if (!exif.preview.empty()) {
         const std::uint32_t previewAt = ifd1 + 2 + 2 * 12 + 4;
@@ -108,6 +115,39 @@ Bytes ExifTiff(const ExifBlock& exif)
         tiff.Entry(0x0202, 4, static_cast<std::uint32_t>(exif.preview.size()));
         tiff.U32(0);
         tiff.bytes.insert(tiff.bytes.end(), exif.preview.begin(), exif.preview.end());
+    }
+    if (hasExifIfd) {
+        // ASCII entries with their closing NUL, the texts after the IFD.
+        const std::string texts[] = {exif.dateTimeOriginal, exif.offsetTimeOriginal};
+        const std::uint16_t tags[] = {0x9003, 0x9011};
+        std::uint16_t entries = 0;
+        for (const std::string& text : texts)
+            entries += text.empty() ? 0 : 1;
+        std::uint32_t textAt = exifIfd + 2 + 12u * entries + 4;
+        tiff.U16(entries);
+        for (int i = 0; i < 2; ++i) {
+            if (texts[i].empty())
+                continue;
+            const auto count = static_cast<std::uint32_t>(texts[i].size() + 1);
+            tiff.U16(tags[i]);
+            tiff.U16(2);
+            tiff.U32(count);
+            if (count <= 4) {
+                Bytes inline_(4, 0);
+                std::copy(texts[i].begin(), texts[i].end(), inline_.begin());
+                tiff.bytes.insert(tiff.bytes.end(), inline_.begin(), inline_.end());
+            } else {
+                tiff.U32(textAt);
+                textAt += count;
+            }
+        }
+        tiff.U32(0);
+        for (const std::string& text : texts) {
+            if (text.size() + 1 > 4) {
+                tiff.bytes.insert(tiff.bytes.end(), text.begin(), text.end());
+                tiff.bytes.push_back(0);
+            }
+        }
     }
     return tiff.bytes;
 }

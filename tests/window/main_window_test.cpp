@@ -214,7 +214,7 @@ TEST_F(MainWindowTest, StartUpDetectsOnceShowingGettingStartedMeanwhile)
     EXPECT_EQ(ChildLabels(tree, root),
               (std::vector<wxString>{"Music (40)", "Movies (3)", "TV Shows (4)", "Podcasts (4)", "Audiobooks (1)",
                                      "Books (2)", "Ringtones (3)", "Playlists (2)", "Voice Memos (3)",
-                                     "Camera Roll (62)", "Photos (30)", "Contacts (15)", "Messages (5)",
+                                     "Camera Roll (64)", "Photos (30)", "Contacts (15)", "Messages (5)",
                                      "Notes (5)", "Safari (8)"}));
     EXPECT_EQ(ChildLabels(tree, leftPane->GetCategoryNode(5)), (std::vector<wxString>{"Books (4)", "PDFs (2)"}));
     EXPECT_EQ(ChildLabels(tree, leftPane->GetCategoryNode(7)),
@@ -340,7 +340,7 @@ TEST_F(MainWindowTest, EveryNodeShowsItsView)
     EXPECT_FALSE(content->GetMessageWindow()->GetBubbles().empty());
     tree->SelectItem(leftPane->GetCategoryNode(13));
     EXPECT_EQ(content->GetNoteList()->Model().ShownCount(), 5u);
-    EXPECT_EQ(content->GetCameraRollList()->Model().ShownCount(), 62u);
+    EXPECT_EQ(content->GetCameraRollList()->Model().ShownCount(), 64u);
     EXPECT_EQ(content->GetPhotoIconView()->GetItemCount(), 30);
 
     // A shelf and a playlist are media lists too.
@@ -376,7 +376,7 @@ TEST_F(MainWindowTest, GermanRelabelsWithoutReloadingTheDevice)
     EXPECT_EQ(ReadTextFile(GetLanguageFilePath().utf8_string()), "89");
     EXPECT_EQ(ChildLabels(tree, root),
               Texts({"Musik (40)", "Filme (3)", "TV-Sendungen (4)", "Podcasts (4)", "Hörbücher (1)", "Bücher (2)",
-                     "Klingeltöne (3)", "Wiedergabelisten (2)", "Sprachmemos (3)", "Aufnahmen (62)", "Fotos (30)",
+                     "Klingeltöne (3)", "Wiedergabelisten (2)", "Sprachmemos (3)", "Aufnahmen (64)", "Fotos (30)",
                      "Kontakte (15)", "Nachrichten (5)", "Notizen (5)", "Safari (8)"}));
     // Shelf names are the device's own.
     EXPECT_EQ(ChildLabels(tree, leftPane->GetCategoryNode(5)), (std::vector<wxString>{"Books (4)", "PDFs (2)"}));

@@ -2,10 +2,12 @@
 
 #include "canvas.h"
 #include "demo_random.h"
+#include "heic_writer.h"
 #include "media_writer.h"
 #include "picture_writer.h"
 
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 
 namespace {
@@ -29,6 +31,26 @@ std::string CameraName(int number, const char* extension)
     char name[64];
     std::snprintf(name, sizeof name, "/DCIM/100APPLE/IMG_%04d.%s", number, extension);
     return name;
+}
+
+// "YYYY-MM-DD hh:mm:ss" as the camera's Exif writes it, with colons.
+std::string ExifText(const std::string& listText)
+{
+    std::string text = listText;
+    text[4] = ':';
+    text[7] = ':';
+    return text;
+}
+
+// The same text read as UTC, for a film's movie header.
+std::int64_t UtcOf(const std::string& listText)
+{
+    std::tm civil{};
+    std::sscanf(listText.c_str(), "%d-%d-%d %d:%d:%d", &civil.tm_year, &civil.tm_mon, &civil.tm_mday,
+                &civil.tm_hour, &civil.tm_min, &civil.tm_sec);
+    civil.tm_year -= 1900;
+    civil.tm_mon -= 1;
+    return static_cast<std::int64_t>(timegm(&civil));
 }
 
 } // namespace
@@ -92,6 +114,15 @@ void DemoPictures::WriteCameraRoll(const DeviceWriter& device, int pictureCount,
         const std::string movie = CameraName(pictureCount + 2, "MOV");
         MediaWriter::Mpeg4(device.LocalPath(movie), "qt  ", 900 * 1024);
         plist_array_append_item(items, device.PictureItem(TakenAt(pictureCount + 2), movie));
+        // A Live Photo: a real HEIC with its Exif date and, beside it, the
+        // short film's movie header under the same name.
+        const int live = pictureCount + 3;
+        const std::string still = CameraName(live, "HEIC");
+        HeicWriter::Write(Draw(live), device.LocalPath(still), ExifText(TakenAt(live)));
+        plist_array_append_item(items, device.PictureItem(TakenAt(live), still));
+        const std::string clip = CameraName(live, "MOV");
+        MediaWriter::QuickTimeMovie(device.LocalPath(clip), UtcOf(TakenAt(live)), 3, 2200 * 1024);
+        plist_array_append_item(items, device.PictureItem(TakenAt(live), clip));
     }
     device.WriteList("camera_roll", DeviceWriter::ItemList(items));
 }

@@ -1,7 +1,7 @@
 #ifndef DEMO_DEVICE_DEMO_PICTURES_H
 #define DEMO_DEVICE_DEMO_PICTURES_H
-// The camera roll and the synced photos of the demo devices: real JPEG and
-// PNG pictures of different sizes and colours, each showing its number.
+// The camera roll and the synced photos of the demo devices: real JPEG, PNG
+// and HEIC pictures of different sizes and colours, each showing its number.
 
 #include "canvas.h"
 #include "device_writer.h"
@@ -11,7 +11,9 @@
 class DemoPictures {
 public:
     // pictureCount pictures under /DCIM/100APPLE (every fourth a PNG
-    // screenshot); with extras, one .HEIC and one .MOV item after them.
+    // screenshot); with extras, after them a .HEIC and a .MOV that hold only
+    // the start of their kind, then a Live Photo: a real HEIC and its film
+    // (boxes only) under one name.
     static void WriteCameraRoll(const DeviceWriter& device, int pictureCount, bool extras);
     // count pictures in two albums under /Photos/Sync.
     static void WritePhotos(const DeviceWriter& device, int count);

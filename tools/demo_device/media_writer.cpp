@@ -121,6 +121,30 @@ bool MediaWriter::Mpeg4(const std::string& path, const char brand[4], std::uint6
     return WriteFile(path, file);
 }
 
+bool MediaWriter::QuickTimeMovie(const std::string& path, std::int64_t createdUtc, int seconds,
+                                 std::uint64_t totalBytes)
+{
+    constexpr std::uint32_t kScale = 600;
+    const auto box = [](const char* type, const std::string& content) {
+        return BigEndian32(static_cast<std::uint32_t>(content.size() + 8)) + type + content;
+    };
+    // Version 0: times from 1904, the scale, the duration, then the rate,
+    // volume, matrix and next track id a movie header always holds.
+    const std::uint32_t created = static_cast<std::uint32_t>(createdUtc + 2'082'844'800);
+    std::string mvhd = std::string(4, '\0') + BigEndian32(created) + BigEndian32(created) + BigEndian32(kScale) +
+                       BigEndian32(static_cast<std::uint32_t>(seconds) * kScale) + BigEndian32(0x00010000) +
+                       std::string("\x01\x00", 2) + std::string(10, '\0');
+    const std::uint32_t matrix[] = {0x00010000, 0, 0, 0, 0x00010000, 0, 0, 0, 0x40000000};
+    for (std::uint32_t value : matrix)
+        mvhd += BigEndian32(value);
+    mvhd += std::string(24, '\0') + BigEndian32(2);
+    const std::string head = box("ftyp", "qt  " + BigEndian32(0) + "qt  ") + box("moov", box("mvhd", mvhd));
+    const std::uint64_t mdatBytes = totalBytes > head.size() + 8 ? totalBytes - head.size() : 8;
+    std::string file = head + BigEndian32(static_cast<std::uint32_t>(mdatBytes)) + "mdat";
+    file.resize(head.size() + mdatBytes, '\0');
+    return WriteFile(path, file);
+}
+
 bool MediaWriter::Pdf(const std::string& path, const std::string& title, const std::string& author)
 {
     auto pdfText = [](const std::string& text) {

@@ -24,6 +24,12 @@ public:
     // An ISO base media file: an "ftyp" box with the brand, then a "mdat" box
     // filling the file to totalBytes.
     static bool Mpeg4(const std::string& path, const char brand[4], std::uint64_t totalBytes);
+    // A QuickTime film as far as its boxes go: "ftyp", a "moov" holding only
+    // its movie header (made at createdUtc, seconds since 1970, running
+    // seconds long), and a "mdat" filling the file to totalBytes. It has no
+    // frames: a player finds no track in it.
+    static bool QuickTimeMovie(const std::string& path, std::int64_t createdUtc, int seconds,
+                               std::uint64_t totalBytes);
     // A one-page PDF showing the title and author.
     static bool Pdf(const std::string& path, const std::string& title, const std::string& author);
     // An unpacked EPUB 3 package: mimetype, META-INF/container.xml, OEBPS/.

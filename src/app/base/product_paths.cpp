@@ -181,6 +181,11 @@ wxString GetLanguageFilePath()
     return GetUserFilesDir() + "/language.txt";
 }
 
+wxString GetOptionStorePath()
+{
+    return GetUserFilesDir() + "/options.txt";
+}
+
 wxString GetBackupFolderListPath()
 {
     return GetUserFilesDir() + "/backup-folders.txt";

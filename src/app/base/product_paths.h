@@ -40,6 +40,8 @@ wxString GetUserFilesDir(); // creates its two folders on demand
 // path. Made on demand (for the user alone); empty when it cannot be made.
 wxString GetUserCacheDir();
 wxString GetLanguageFilePath();
+// The user's remembered choices (option_store.h).
+wxString GetOptionStorePath();
 // The backup folders the user has added, one path a line, and the program's
 // own folder of backups; both under the user's files, never the install folder.
 wxString GetBackupFolderListPath();

@@ -1,5 +1,7 @@
 #include "device/export/export_item_info.h"
 
+#include <wx/intl.h>
+
 bool IsExportFailure(ExportItemResult result)
 {
     switch (result) {
@@ -15,4 +17,15 @@ bool IsExportFailure(ExportItemResult result)
         return true;
     }
     return true;
+}
+
+wxString DescribeExportNote(ExportItemNote note)
+{
+    switch (note) {
+    case ExportItemNote::kKeptAsHeic:
+        return _("It could not be converted to JPEG and was exported as HEIC.");
+    case ExportItemNote::kNone:
+        break;
+    }
+    return wxString();
 }

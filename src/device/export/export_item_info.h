@@ -1,6 +1,7 @@
 #pragma once
 // One item of a file export: where it is on the device, what the exported
-// file is named after, and how its export ended.
+// file is named after, when the device's list says it was taken, and how
+// its export ended.
 
 #include <wx/string.h>
 
@@ -24,6 +25,15 @@ enum class ExportItemResult {
 // True for the results that leave no file although the item was tried.
 bool IsExportFailure(ExportItemResult result);
 
+// What the user is told about an item that was written, though not as asked.
+enum class ExportItemNote {
+    kNone,
+    kKeptAsHeic, // a HEIC picture that could not be converted to JPEG, written as it is
+};
+
+// The note as one sentence in the current language; empty for kNone.
+wxString DescribeExportNote(ExportItemNote note);
+
 class ExportItemInfo {
 public:
     ExportItemInfo() = default;
@@ -32,7 +42,14 @@ public:
 
     wxString devicePath; // the item's "path" on the device
     wxString name;       // the title shown in the view, or the picture's file name
+    // An item of the camera roll or the photos (a picture or a film), which
+    // keeps the time it was taken and may be converted or paired.
+    bool picture = false;
+    // Its "time" in the device's list, as the list gives it
+    // ("2024-03-12 10:15:30"); empty when the list gives none.
+    wxString listTime;
     ExportItemResult result = ExportItemResult::NotExported;
+    ExportItemNote note = ExportItemNote::kNone;
     // Why it left no file, when IsExportFailure(result).
     ExportFailure failure = ExportFailure::kOther;
 };

@@ -112,21 +112,32 @@ void ExportWorkFolder::Discard(const char* name) const
         RemoveTree(path_ + "/" + name);
 }
 
-bool ExportWorkFolder::MoveOut(const char* name, const wxString& base, const wxString& extension) const
+bool ExportWorkFolder::MoveOut(const char* name, const wxString& base, const wxString& extension,
+                               wxString* placed) const
 {
     if (path_.empty())
         return false;
-    const std::string from = path_ + "/" + name;
     // Another program may take the free name between the look and the move;
     // then the next free one is tried.
     for (int attempt = 0; attempt < 1000; ++attempt) {
         const wxString target = FreeExportTarget(base, extension);
-        if (RenameWithoutReplacing(from.c_str(), target.utf8_str()) == 0)
+        if (MoveOutAs(name, target)) {
+            if (placed != nullptr)
+                *placed = target;
             return true;
+        }
         if (errno != EEXIST)
             return false;
     }
     return false;
+}
+
+bool ExportWorkFolder::MoveOutAs(const char* name, const wxString& target) const
+{
+    if (path_.empty())
+        return false;
+    const std::string from = path_ + "/" + name;
+    return RenameWithoutReplacing(from.c_str(), target.utf8_str()) == 0;
 }
 
 bool ExportWorkFolder::IsWorkFolderName(const std::string& name)

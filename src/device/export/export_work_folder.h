@@ -34,7 +34,12 @@ public:
     // base + "(n)" + extension with the smallest n from 1 up at which nothing
     // exists; never replaces anything, even something that appears meanwhile.
     // False when it could not be placed; it then stays in the work folder.
-    bool MoveOut(const char* name, const wxString& base, const wxString& extension) const;
+    // placed, when given, gets the path it took.
+    bool MoveOut(const char* name, const wxString& base, const wxString& extension,
+                 wxString* placed = nullptr) const;
+    // Moves it to exactly target, when nothing is there. False otherwise
+    // (errno EEXIST when something is); it then stays in the work folder.
+    bool MoveOutAs(const char* name, const wxString& target) const;
 
     // True for the names only this class makes: the prefix, then
     // "<process id>-<number>".

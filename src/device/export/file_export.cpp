@@ -16,8 +16,10 @@
 #include "device/device_table.h"
 #include "device/export/copy_failure_diagnosis.h"
 #include "device/export/export_catalog_info.h"
+#include "device/export/export_picture_copy.h"
 #include "device/export/export_progress_sink.h"
 #include "device/export/export_work_folder.h"
+#include "device/export/live_photo_pairs.h"
 #include "device/sync_objects.h"
 
 std::atomic<ExportCatalogInfo*> currentExportRequest{nullptr};
@@ -158,8 +160,47 @@ ItemOutcome ExportFolderItem(PodDevice* device, const char* devicePath, const Ex
     return outcome;
 }
 
+// How an item that is half of a Live Photo is named: as its partner was,
+// when that went out first; else at the first number free for both.
+struct PairNaming {
+    bool paired = false;
+    wxString partnerBase;                    // the numbered base the partner took; empty before it went out
+    std::vector<wxString> partnerExtensions; // what the partner may still be named with
+};
+
+// Where an item goes: its base (the destination and its stem) and, for a
+// picture, how it pairs. placedBase gets the numbered base it took.
+struct Placement {
+    wxString base;
+    wxString extension;
+    PairNaming pair;
+    wxString placedBase;
+};
+
+// Moves the finished entry out, at the paired name when there is one and it
+// is still free, else under the collision rule.
+bool MoveOutPlaced(const ExportWorkFolder& work, const char* workingName, const wxString& extension,
+                   Placement& placement)
+{
+    wxString target;
+    if (placement.pair.paired && !placement.pair.partnerBase.empty()) {
+        target = placement.pair.partnerBase + extension;
+    } else if (placement.pair.paired) {
+        std::vector<wxString> extensions = placement.pair.partnerExtensions;
+        extensions.push_back(extension);
+        target = NumberedExportTarget(placement.base, FreeExportNumber(placement.base, extensions), extension);
+    }
+    wxString placed;
+    if (!target.empty() && work.MoveOutAs(workingName, target))
+        placed = target;
+    else if (!work.MoveOut(workingName, placement.base, extension, &placed))
+        return false;
+    placement.placedBase = placed.substr(0, placed.length() - extension.length());
+    return true;
+}
+
 ItemOutcome ExportFileItem(PodDevice* device, const char* devicePath, const ExportWorkFolder& work,
-                           const wxString& base, const wxString& extension)
+                           ExportItemInfo& item, bool convertHeic, Placement& placement)
 {
     TraceLine("ExportFile begin");
     errno = 0;
@@ -168,11 +209,18 @@ ItemOutcome ExportFileItem(PodDevice* device, const char* devicePath, const Expo
     TraceLine("ExportFile end");
     if (copied.result != ExportItemResult::Exported)
         return copied;
+    FinishedCopy finished;
+    finished.workingName = kWorkingFile;
+    finished.extension = placement.extension;
+    if (item.picture)
+        finished = FinishPictureCopy(work, kWorkingFile, item, placement.extension, convertHeic);
     errno = 0;
-    if (work.MoveOut(kWorkingFile, base, extension))
+    if (MoveOutPlaced(work, finished.workingName, finished.extension, placement)) {
+        item.note = finished.note;
         return Ended(ExportItemResult::Exported);
+    }
     const ItemOutcome failed = Ended(ExportItemResult::WriteFailed);
-    work.Discard(kWorkingFile);
+    work.Discard(finished.workingName);
     return failed;
 }
 
@@ -199,8 +247,8 @@ ExportFailure ReasonOfFailedItem(const ItemOutcome& outcome, int folderError, bo
     }
 }
 
-ItemOutcome ExportItem(PodDevice* device, const ExportWorkFolder& work, const wxString& destination,
-                       const ExportItemInfo& item)
+ItemOutcome ExportItem(PodDevice* device, const ExportWorkFolder& work, const ExportCatalogInfo& request,
+                       ExportItemInfo& item, Placement& placement)
 {
     // A path that was not UTF-8 in the list arrives empty.
     if (item.devicePath.empty())
@@ -212,12 +260,21 @@ ItemOutcome ExportItem(PodDevice* device, const ExportWorkFolder& work, const wx
         return {ExportItemResult::NameTooLong};
     if (!work.IsReady())
         return {ExportItemResult::WriteFailed, work.Error()};
-    const wxString base = ForwardSlashes(JoinPath(destination, stem));
-    const wxString extension = ExportExtension(item.devicePath);
+    placement.base = ForwardSlashes(JoinPath(request.destination, stem));
+    placement.extension = ExportExtension(item.devicePath);
     const wxScopedCharBuffer devicePath = item.devicePath.utf8_str();
     if (device->IsFolder(device, devicePath) != 0)
-        return ExportFolderItem(device, devicePath, work, base, extension);
-    return ExportFileItem(device, devicePath, work, base, extension);
+        return ExportFolderItem(device, devicePath, work, placement.base, placement.extension);
+    return ExportFileItem(device, devicePath, work, item, request.convertHeic, placement);
+}
+
+// The Live Photos among the request's pictures; other items pair with nothing.
+LivePhotoPlan PlanPairs(const ExportCatalogInfo& request)
+{
+    std::vector<wxString> paths;
+    for (const auto& item : request.items)
+        paths.push_back(item && item->picture ? item->devicePath : wxString());
+    return PlanLivePhotos(paths);
 }
 
 } // namespace
@@ -272,12 +329,25 @@ wxString ExportFileStem(const wxString& name, const wxString& devicePath)
     return stem;
 }
 
+wxString NumberedExportTarget(const wxString& base, unsigned number, const wxString& extension)
+{
+    return number == 0 ? base + extension : wxString::Format("%s(%u)%s", base, number, extension);
+}
+
+unsigned FreeExportNumber(const wxString& base, const std::vector<wxString>& extensions)
+{
+    for (unsigned number = 0;; ++number) {
+        bool free = true;
+        for (const wxString& extension : extensions)
+            free = free && !SomethingExistsAt(NumberedExportTarget(base, number, extension));
+        if (free)
+            return number;
+    }
+}
+
 wxString FreeExportTarget(const wxString& base, const wxString& extension)
 {
-    wxString target = base + extension;
-    for (unsigned number = 1; SomethingExistsAt(target); ++number)
-        target = wxString::Format("%s(%u)%s", base, number, extension);
-    return target;
+    return NumberedExportTarget(base, FreeExportNumber(base, {extension}), extension);
 }
 
 ExportTally ExportDeviceFiles(ExportCatalogInfo& request)
@@ -292,10 +362,14 @@ ExportTally ExportDeviceFiles(ExportCatalogInfo& request)
     ExportWorkFolder::RemoveLeftovers(request.destination);
     const ExportWorkFolder work(request.destination);
 
-    for (size_t i = 0; i < request.items.size(); ++i) {
-        request.currentItem = static_cast<int>(i) + 1;
+    const LivePhotoPlan pairs = PlanPairs(request);
+    // The numbered base each item went out under, for its partner.
+    std::vector<wxString> placedBases(request.items.size());
+    for (size_t position = 0; position < pairs.order.size(); ++position) {
+        request.currentItem = static_cast<int>(position) + 1;
         if (exportStopFlag.load())
             break;
+        const size_t i = pairs.order[position];
         ExportItemInfo* item = request.items[i].get();
         if (item == nullptr) {
             tally.CountFailed(ExportFailure::kOther, wxString());
@@ -308,10 +382,20 @@ ExportTally ExportDeviceFiles(ExportCatalogInfo& request)
             continue;
         }
         request.currentName = ShownText(item->name); // only shown, in the progress text
-        const ItemOutcome outcome = ExportItem(device, work, request.destination, *item);
+        Placement placement;
+        if (const int partner = pairs.partner[i]; partner >= 0) {
+            placement.pair.paired = true;
+            placement.pair.partnerBase = placedBases[static_cast<size_t>(partner)];
+            placement.pair.partnerExtensions = PossibleExportExtensions(
+                request.items[static_cast<size_t>(partner)]->devicePath, request.convertHeic);
+        }
+        const ItemOutcome outcome = ExportItem(device, work, request, *item, placement);
         item->result = outcome.result;
         if (outcome.result == ExportItemResult::Exported) {
+            placedBases[i] = placement.placedBase;
             tally.CountWritten();
+            if (item->note == ExportItemNote::kKeptAsHeic)
+                tally.CountKeptAsHeic(item->name);
         } else if (IsExportFailure(outcome.result)) {
             const bool listed = IsDeviceListed(deviceId);
             item->failure = ReasonOfFailedItem(outcome, ProbeExportFolder(request.destination), listed);

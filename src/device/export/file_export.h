@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <vector>
 
 #include <wx/string.h>
 
@@ -37,6 +38,14 @@ wxString ExportFileStem(const wxString& name, const wxString& devicePath);
 // for which nothing (file, folder or link) exists yet.
 wxString FreeExportTarget(const wxString& base, const wxString& extension);
 
+// The name the collision rule gives with number n: base + extension for 0,
+// else base + "(n)" + extension.
+wxString NumberedExportTarget(const wxString& base, unsigned number, const wxString& extension);
+
+// The smallest number (0 for none) at which nothing exists under any of the
+// extensions: the name two files share when they must keep one base name.
+unsigned FreeExportNumber(const wxString& base, const std::vector<wxString>& extensions);
+
 // Exports every item of the request in order on the calling thread, until
 // exportStopFlag is set, leaves each item's result in it, and counts what it
 // wrote and what failed (the item being copied when the stop came is
@@ -45,4 +54,9 @@ wxString FreeExportTarget(const wxString& base, const wxString& extension);
 // destination is replaced, and nothing half-made is ever visible there. First
 // removes the work folders that killed exports left in the destination. Does
 // not touch the flag or send the completion event.
+//
+// A picture or film keeps the time it was taken as its modification time
+// (taken_time.h); with convertHeic a HEIC picture is written as a JPEG; the
+// halves of a Live Photo are written one after the other under one base
+// name, numbered together when that name is taken (live_photo_pairs.h).
 ExportTally ExportDeviceFiles(ExportCatalogInfo& request);

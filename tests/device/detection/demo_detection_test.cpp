@@ -59,7 +59,7 @@ TEST(DemoDetection, FillsEveryListAndRecordKind)
         EXPECT_EQ(phone.deviceType, "path");
         EXPECT_FALSE(phone.deviceName.empty());
         EXPECT_EQ(ListNumber(phone.music), 40u);
-        EXPECT_EQ(ListNumber(phone.cameraRoll), 62u);
+        EXPECT_EQ(ListNumber(phone.cameraRoll), 64u);
         EXPECT_EQ(ListNumber(phone.photos), 30u);
         for (plist_t list : {phone.deviceInfo, phone.movies, phone.tvShows, phone.podcasts, phone.audiobooks,
                              phone.books, phone.ringtones, phone.playlists, phone.voiceMemos})

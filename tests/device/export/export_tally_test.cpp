@@ -43,6 +43,34 @@ TEST(ExportTally, MessageGivesTheCountsAndTheFirstReason)
     }
 }
 
+TEST(ExportTally, HeicPicturesLeftUnconvertedAreTold)
+{
+    InstallLocale(kLanguageEnglish);
+    const struct {
+        int failed;
+        int keptAsHeic;
+        const char* message;
+    } cases[] = {
+        {0, 1, "A HEIC picture could not be converted to JPEG and was exported as HEIC: IMG_0001"},
+        {0, 3, "3 HEIC pictures could not be converted to JPEG and were exported as HEIC, the first: IMG_0001"},
+        {1, 2,
+         "Some items could not be exported.\n\nWritten: 3\nFailed: 1\n\nFirst failure: Song\nThe disk is full.\n\n"
+         "2 HEIC pictures could not be converted to JPEG and were exported as HEIC, the first: IMG_0001"},
+    };
+    for (const auto& c : cases) {
+        ExportTally tally;
+        for (int i = 0; i < 3; ++i)
+            tally.CountWritten();
+        for (int i = 0; i < c.failed; ++i)
+            tally.CountFailed(ExportFailure::kDiskFull, "Song");
+        for (int i = 0; i < c.keptAsHeic; ++i)
+            tally.CountKeptAsHeic(i == 0 ? "IMG_0001" : "IMG_0009");
+        EXPECT_EQ(tally.KeptAsHeic(), c.keptAsHeic);
+        EXPECT_EQ(tally.HasFailures(), c.failed > 0); // a picture written as HEIC is no failure
+        EXPECT_EQ(ExportTallyMessage(tally), c.message);
+    }
+}
+
 TEST(ExportTally, FirstFailureIsKeptWhateverFollows)
 {
     ExportTally tally;
@@ -69,6 +97,17 @@ TEST(ExportTally, MessageIsTranslated)
     EXPECT_EQ(japanese,
               wxString::FromUTF8("何もエクスポートされませんでした。\n\n書き込み済み: 0 件\n失敗: 1 件\n\n"
                                  "最初の失敗: Song\nディスクがいっぱいです。"));
+
+    ExportTally unconverted;
+    unconverted.CountWritten();
+    unconverted.CountKeptAsHeic("IMG_0061");
+    InstallLocale(kLanguageGerman);
+    const wxString note = ExportTallyMessage(unconverted);
+    InstallLocale(kLanguageEnglish);
+    EXPECT_EQ(
+        note,
+        wxString::FromUTF8(
+            "Ein HEIC-Bild konnte nicht in JPEG umgewandelt werden und wurde als HEIC exportiert: IMG_0061"));
 }
 
 } // namespace

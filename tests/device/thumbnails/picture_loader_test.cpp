@@ -225,11 +225,12 @@ TEST_F(PictureLoaderTest, LoadsEveryPictureOfBothKinds)
         for (size_t i = 0; i < paths.size(); ++i) {
             const Delivered& item = pane.delivered[i];
             EXPECT_EQ(item.item, static_cast<int>(i));
-            // The extension admits, in any case: .JPG and .PNG decode;
-            // the demo's .HEIC and .MOV are fetched too, but hold only the
-            // start of their file, so they are done without a thumbnail.
+            // The extension admits, in any case: .JPG and .PNG decode, and
+            // so does the Live Photo's real HEIC; the demo's other .HEIC and
+            // its .MOV films are fetched too, but hold only the start of
+            // their kind, so they are done without a thumbnail.
             const wxString extension = paths[i].AfterLast('.').Lower();
-            const bool picture = extension == "jpg" || extension == "png";
+            const bool picture = extension == "jpg" || extension == "png" || paths[i].EndsWith("/IMG_0063.HEIC");
             const bool fetched = picture || extension == "heic" || extension == "mov";
             EXPECT_EQ(item.bitmapReady, picture) << paths[i];
             if (picture) {

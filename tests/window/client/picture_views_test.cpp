@@ -49,10 +49,12 @@ wxImage ShownImage(PictureIconView* view, long item)
     return view->ShownBitmap(item).ConvertToImage();
 }
 
+// The demo's JPEGs and PNGs and its Live Photo's real HEIC; its other HEIC
+// and its films hold only the start of their kind.
 bool HasThumbnailName(const wxString& path)
 {
     const wxString extension = path.AfterLast('.').Lower();
-    return extension == "jpg" || extension == "png";
+    return extension == "jpg" || extension == "png" || path.EndsWith("/IMG_0063.HEIC");
 }
 
 class PictureViewsTest : public testing::Test {
@@ -139,9 +141,9 @@ TEST_F(PictureViewsTest, CameraRollFillsWithThumbnails)
     ASSERT_TRUE(WaitFor([this] { return AllThumbnailsDone(); }));
     const std::string out = testing::internal::GetCapturedStdout();
 
-    EXPECT_NE(out.find("......camera roll image list count: 62\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("......camera roll image list count: 64\n"), std::string::npos) << out;
     EXPECT_NE(out.find("......photo image list count: 30\n"), std::string::npos) << out;
-    ASSERT_EQ(cameraRoll->GetItemCount(), 62);
+    ASSERT_EQ(cameraRoll->GetItemCount(), 64);
     ExpectThumbnails(cameraRoll);
     ExpectThumbnails(content->GetPhotoIconView());
     SaveScreenshot(frame, "camera-roll-thumbnails");
@@ -156,8 +158,8 @@ TEST_F(PictureViewsTest, ChoosingAnotherDeviceRestartsTheLoaders)
     PickDevice(1);
     PickDevice(0);
     ASSERT_TRUE(WaitFor([this] { return AllThumbnailsDone(); }));
-    ASSERT_EQ(content->GetCameraRollIconView()->GetItemCount(), 62);
-    EXPECT_EQ(content->GetCameraRollIconView()->LoadOrder().LoadedCount(), 62u);
+    ASSERT_EQ(content->GetCameraRollIconView()->GetItemCount(), 64);
+    EXPECT_EQ(content->GetCameraRollIconView()->LoadOrder().LoadedCount(), 64u);
     ExpectThumbnails(content->GetCameraRollIconView());
 
     PickDevice(1);
@@ -205,7 +207,7 @@ TEST(PictureIconViewTest, FindsTheTopLeftItemWhenScrolled)
     view->SetSize(frame.Parent()->GetClientSize());
     view->LoadPictureIcons(cameraRoll);
     ASSERT_TRUE(frame.ShowAndWait());
-    ASSERT_EQ(view->GetItemCount(), 62);
+    ASSERT_EQ(view->GetItemCount(), 64);
     ASSERT_TRUE(WaitFor([view] { return view->FirstVisibleItem() == 0; }));
 
     wxRect firstRect;
