@@ -345,7 +345,7 @@ TEST_F(ToolBarTest, SelectedPicturesAreSummarisedInTheStatusBar)
     all.m_keyCode = 'A';
     all.SetControlDown(true);
     icons->ProcessWindowEvent(all);
-    EXPECT_TRUE(Status().StartsWith("Select 62 items, total ")) << Status();
+    EXPECT_TRUE(Status().StartsWith("Select 64 items, total ")) << Status();
 
     // Another list's ticks take the status bar; back on the camera roll, it
     // shows the grid's selection again.
@@ -353,7 +353,7 @@ TEST_F(ToolBarTest, SelectedPicturesAreSummarisedInTheStatusBar)
     music->GetModel()->ChangeValue(wxVariant(true), music->Model().GetItem(0), 0);
     EXPECT_TRUE(Status().StartsWith("Select 1 item")) << Status();
     leftPane->GetNavigationTree()->SelectItem(leftPane->GetCategoryNode(9));
-    EXPECT_TRUE(Status().StartsWith("Select 62 items, total ")) << Status();
+    EXPECT_TRUE(Status().StartsWith("Select 64 items, total ")) << Status();
 
     // A click beside the pictures selects none.
     wxRect rect;

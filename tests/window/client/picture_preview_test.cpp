@@ -115,7 +115,7 @@ protected:
         LeftPane* left = session.Left();
         left->GetNavigationTree()->SelectItem(left->GetCategoryNode(kCameraRollCategory));
         view = session.ContentView()->GetCameraRollIconView();
-        ASSERT_TRUE(WaitFor([this] { return view->IsShownOnScreen() && view->GetItemCount() == 62; }));
+        ASSERT_TRUE(WaitFor([this] { return view->IsShownOnScreen() && view->GetItemCount() == 64; }));
     }
     void TearDown() override { EXPECT_TRUE(session.Close()); }
 
@@ -129,6 +129,24 @@ protected:
 
     // The file name the grid's item stands for: "IMG_0003.JPG".
     wxString NameOf(long item) const { return view->Record(item)->path.AfterLast('/'); }
+
+    size_t IndexOf(const wxString& name) const
+    {
+        for (long item = 0; item < view->GetItemCount(); ++item)
+            if (NameOf(item) == name)
+                return static_cast<size_t>(item);
+        ADD_FAILURE() << name << " is not in the grid";
+        return 0;
+    }
+
+    // Moves the preview to a picture with the keys, as a user would.
+    static void GoTo(PicturePreview* preview, size_t index)
+    {
+        PressKey(preview, WXK_HOME);
+        while (preview->GetIndex() < index)
+            PressKey(preview, WXK_RIGHT);
+        EXPECT_EQ(preview->GetIndex(), index);
+    }
 
     MainWindowSession session;
     std::unique_ptr<ScopedMessageBoxHandler> boxes;
@@ -146,8 +164,8 @@ TEST_F(PreviewInMainWindowTest, SpaceOpensAndTheKeysStopAtBothEnds)
     WithPreview([&] { SendKey(view, wxEVT_KEY_DOWN, WXK_SPACE); },
                 [&](PicturePreview* preview) {
                     EXPECT_EQ(preview->GetIndex(), 2u);
-                    EXPECT_EQ(preview->GetCount(), 62u);
-                    EXPECT_EQ(preview->GetTitle(), NameOf(2) + " " + Dash() + " 3 of 62");
+                    EXPECT_EQ(preview->GetCount(), 64u);
+                    EXPECT_EQ(preview->GetTitle(), NameOf(2) + " " + Dash() + " 3 of 64");
                     ASSERT_TRUE(WaitFor([&] { return Loaded(preview); }));
                     // 800 x 600, shown whole or fitted, in the middle of the area.
                     EXPECT_EQ(preview->GetShowing(), PicturePreview::Showing::Picture);
@@ -160,22 +178,30 @@ TEST_F(PreviewInMainWindowTest, SpaceOpensAndTheKeysStopAtBothEnds)
                     EXPECT_EQ(preview->GetIndex(), 0u);
                     PressKey(preview, WXK_LEFT); // the first: no wrapping round
                     EXPECT_EQ(preview->GetIndex(), 0u);
-                    EXPECT_EQ(preview->GetTitle(), NameOf(0) + " " + Dash() + " 1 of 62");
+                    EXPECT_EQ(preview->GetTitle(), NameOf(0) + " " + Dash() + " 1 of 64");
                     PressKey(preview, WXK_RIGHT);
                     EXPECT_EQ(preview->GetIndex(), 1u);
 
-                    // The last is a film that only starts like one.
+                    // The last: no wrapping round either.
                     PressKey(preview, WXK_END);
                     PressKey(preview, WXK_RIGHT);
-                    EXPECT_EQ(preview->GetIndex(), 61u);
+                    EXPECT_EQ(preview->GetIndex(), 63u);
+
+                    // A film that only starts like one, wherever the order
+                    // by time puts it.
+                    GoTo(preview, IndexOf("IMG_0062.MOV"));
                     ASSERT_TRUE(WaitFor([&] { return Loaded(preview); }));
                     EXPECT_EQ(preview->GetShowing(), PicturePreview::Showing::Problem);
                     EXPECT_EQ(preview->GetMessage(), "This film cannot be shown.");
                     EXPECT_TRUE(preview->GetShownPictureRect().IsEmpty());
-                    // So does the HEIC before it.
-                    PressKey(preview, WXK_LEFT);
+                    // So does a HEIC that is only its first bytes.
+                    GoTo(preview, IndexOf("IMG_0061.HEIC"));
                     ASSERT_TRUE(WaitFor([&] { return Loaded(preview); }));
                     EXPECT_EQ(preview->GetMessage(), "This picture cannot be shown.");
+                    // A real one is shown.
+                    GoTo(preview, IndexOf("IMG_0063.HEIC"));
+                    ASSERT_TRUE(WaitFor([&] { return Loaded(preview); }));
+                    EXPECT_EQ(preview->GetShowing(), PicturePreview::Showing::Picture);
 
                     PressKey(preview, WXK_ESCAPE);
                     EXPECT_FALSE(preview->IsModal());
