@@ -9,31 +9,17 @@
 #include <cstdio>
 #include <cstring>
 
-#include <jpeglib.h>
+#include "common/jpeg_errors.h"
 
 namespace {
 
 constexpr std::size_t kLargestExifSegment = 65533; // the marker's length field less its own two bytes
 const unsigned char kExifHeader[] = {'E', 'x', 'i', 'f', 0, 0};
 
-struct ErrorManager {
-    jpeg_error_mgr base;
-    std::jmp_buf jump;
-};
-
-[[noreturn]] void LeaveOnError(j_common_ptr info)
-{
-    std::longjmp(reinterpret_cast<ErrorManager*>(info->err)->jump, 1);
-}
-
-void IgnoreMessage(j_common_ptr)
-{
-}
-
 // The compression proper. libjpeg leaves a failure by a long jump back here,
 // so this function creates nothing that would need destroying: the
 // compressor and the file belong to the caller.
-bool CompressInto(jpeg_compress_struct* info, ErrorManager* errors, std::FILE* file, const RgbRows* rows,
+bool CompressInto(jpeg_compress_struct* info, JpegErrorManager* errors, std::FILE* file, const RgbRows* rows,
                   int quality, const JpegExtras* extras)
 {
     if (setjmp(errors->jump) != 0)
@@ -86,10 +72,8 @@ bool WriteJpegFile(const std::string& path, const RgbRows& rows, int quality, co
     }
     jpeg_compress_struct info;
     std::memset(&info, 0, sizeof info);
-    ErrorManager errors;
-    info.err = jpeg_std_error(&errors.base);
-    errors.base.error_exit = LeaveOnError;
-    errors.base.output_message = IgnoreMessage;
+    JpegErrorManager errors;
+    info.err = QuietJpegErrors(errors);
 
     errno = 0;
     bool written = CompressInto(&info, &errors, file, &rows, quality, &extras);

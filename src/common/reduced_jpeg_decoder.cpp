@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include <jpeglib.h>
+#include "common/jpeg_errors.h"
 
 namespace {
 
@@ -14,22 +14,6 @@ namespace {
 // foresee.
 constexpr long kWorkingMemoryBytes = 512L * 1024 * 1024;
 constexpr unsigned kLargestDenominator = 8;
-
-struct ErrorManager {
-    jpeg_error_mgr base;
-    std::jmp_buf jump;
-};
-
-[[noreturn]] void LeaveOnError(j_common_ptr info)
-{
-    std::longjmp(reinterpret_cast<ErrorManager*>(info->err)->jump, 1);
-}
-
-// Warnings (a truncated file, a stray marker) are not reported: such a picture
-// still gives what could be decoded of it.
-void IgnoreMessage(j_common_ptr)
-{
-}
 
 std::uint64_t ReducedSide(std::uint64_t side, unsigned denominator)
 {
@@ -89,8 +73,8 @@ void StoreRow(const JSAMPLE* row, unsigned width, bool cmyk, unsigned char* rgb)
 // this function creates nothing that would need destroying: the image and
 // the decompressor belong to the caller, and the row buffer to libjpeg's own
 // pool.
-bool DecodeInto(jpeg_decompress_struct* info, ErrorManager* errors, const unsigned char* data, std::size_t size,
-                const JpegReduction* reduction, wxImage* image)
+bool DecodeInto(jpeg_decompress_struct* info, JpegErrorManager* errors, const unsigned char* data,
+                std::size_t size, const JpegReduction* reduction, wxImage* image)
 {
     if (setjmp(errors->jump) != 0)
         return false;
@@ -142,10 +126,8 @@ bool DecodeReducedJpeg(const unsigned char* data, std::size_t size, const JpegRe
         return false;
     jpeg_decompress_struct info;
     std::memset(&info, 0, sizeof info);
-    ErrorManager errors;
-    info.err = jpeg_std_error(&errors.base);
-    errors.base.error_exit = LeaveOnError;
-    errors.base.output_message = IgnoreMessage;
+    JpegErrorManager errors;
+    info.err = QuietJpegErrors(errors);
 
     wxImage decoded;
     const bool ok = DecodeInto(&info, &errors, data, size, &reduction, &decoded);
